@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace bankolt {
+
+// Whether a list line occurs as a contiguous run anywhere in the entered number, compared
+// byte for byte in Windows-1251, case-sensitively.
+//
+// Two deliberate differences from a plain substring test, because a listed counterfeit must
+// never be reported as possibly genuine:
+//  - trailing TAB and blank characters of the list line are ignored;
+//  - the Latin capitals that look like Cyrillic ones (A B C E H K M O P T X Y) compare as
+//    their Cyrillic twins, on both sides.
+// An empty line (after the trailing blanks are removed) never matches.
+bool lineMatches(std::string_view line, std::string_view entered);
+
+} // namespace bankolt
