@@ -17,8 +17,8 @@ namespace bankolt {
 class LineReader {
 public:
     struct Line {
-        std::string_view head; // the first `keep` bytes of the line (all of it when shorter)
-        bool moreText = false; // bytes beyond the head include something other than TAB or blank
+        std::string_view head;  // the first `keep` bytes of the line (all of it when shorter)
+        bool moreText = false;  // bytes beyond the head include something other than TAB or blank
         bool truncated = false; // the line was longer than the head
     };
 
@@ -35,8 +35,9 @@ private:
 
     int fd_;
     std::size_t keep_;
-    std::string buffer_;
+    std::string buffer_; // one read's worth of data, valid from pos_ to end_
     std::size_t pos_ = 0;
+    std::size_t end_ = 0;
     bool eof_ = false;
     std::string head_;
 };

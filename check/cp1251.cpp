@@ -1,0 +1,108 @@
+#include "check/cp1251.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <system_error>
+
+namespace bankolt {
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::system_error(errno, std::generic_category(), "iconv_open");
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() { iconv_close(cd_); }
+
+    // Converts all of `in`. Where iconv refuses the input (a character without a code in the
+    // target, or malformed input), `replacement` is emitted and `skip` tells how many input
+    // bytes it stands for.
+    template <typename Skip> std::string run(std::string_view in, std::string_view replacement, Skip skip) {
+        std::string result;
+        result.reserve(in.size());
+        char* src = const_cast<char*>(in.data()); // iconv's signature; it does not write there
+        std::size_t srcLeft = in.size();
+        while (srcLeft > 0) {
+            char out[1024];
+            char* dst = out;
+            std::size_t dstLeft = sizeof out;
+            const std::size_t done = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            const int error = errno;
+            result.append(out, static_cast<std::size_t>(dst - out));
+            if (done != static_cast<std::size_t>(-1) || error == E2BIG)
+                continue;
+            if (error != EILSEQ && error != EINVAL)
+                throw std::system_error(error, std::generic_category(), "iconv");
+            result += replacement;
+            const std::size_t n = skip(std::string_view(src, srcLeft));
+            src += n;
+            srcLeft -= n;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return result;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// The length of the UTF-8 sequence at the front of `s` when it is well formed, else 1, so that
+// one whole character that has no code turns into one '?', and each stray byte into one '?'.
+std::size_t utf8SequenceLength(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (length > s.size())
+        return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
+
+} // namespace
+
+std::string utf8ToCp1251(std::string_view utf8) {
+    Converter converter("CP1251", "UTF-8");
+    return converter.run(utf8, "?", utf8SequenceLength);
+}
+
+std::string cp1251ToUtf8(std::string_view cp1251) {
+    Converter converter("UTF-8", "CP1251");
+    return converter.run(cp1251, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; });
+}
+
+std::optional<unsigned char> cp1251Code(char32_t ch) {
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return std::nullopt;
+    std::string utf8;
+    if (ch < 0x80) {
+        utf8 += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (ch >> 6));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (ch >> 12));
+        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (ch >> 18));
+        utf8 += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    bool refused = false;
+    Converter converter("CP1251", "UTF-8");
+    const std::string code = converter.run(utf8, "", [&](std::string_view rest) {
+        refused = true;
+        return rest.size();
+    });
+    if (refused || code.size() != 1)
+        return std::nullopt;
+    return static_cast<unsigned char>(code[0]);
+}
+
+} // namespace bankolt

@@ -1,0 +1,81 @@
+#include "check/line_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <unistd.h>
+
+namespace bankolt {
+namespace {
+
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+} // namespace
+
+LineReader::LineReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_(kChunkSize, '\0') {
+    head_.reserve(keep);
+}
+
+bool LineReader::fill() {
+    if (pos_ < end_)
+        return true;
+    if (eof_)
+        return false;
+    ssize_t n;
+    do {
+        n = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw std::system_error(errno, std::generic_category(), "read");
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    eof_ = n == 0;
+    return !eof_;
+}
+
+bool LineReader::atEnd() {
+    return !fill();
+}
+
+LineReader::Line LineReader::next() {
+    head_.clear();
+    Line line;
+    auto append = [&](std::string_view bytes) {
+        const std::size_t room = keep_ - head_.size();
+        head_.append(bytes.substr(0, room));
+        if (bytes.size() > room) {
+            line.truncated = true;
+            line.moreText = line.moreText || bytes.substr(room).find_first_not_of("\t ") != bytes.npos;
+        }
+    };
+
+    // A CR that ends one read may begin the CR LF of the next: it is held back until the next
+    // byte tells whether it belongs to the line.
+    bool heldCr = false;
+    while (fill()) {
+        const char* begin = buffer_.data() + pos_;
+        const std::size_t available = end_ - pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', available));
+        std::string_view bytes(begin, lf ? static_cast<std::size_t>(lf - begin) : available);
+        if (heldCr && !(lf && bytes.empty()))
+            append("\r");
+        heldCr = false;
+        if (!bytes.empty() && bytes.back() == '\r') {
+            bytes.remove_suffix(1);
+            heldCr = !lf;
+        }
+        append(bytes);
+        if (lf) {
+            pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+            break;
+        }
+        pos_ = end_;
+    }
+    if (heldCr)
+        append("\r");
+    line.head = head_;
+    return line;
+}
+
+} // namespace bankolt

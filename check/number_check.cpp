@@ -1,0 +1,71 @@
+#include "check/number_check.h"
+
+#include "check/line_reader.h"
+#include "check/matching.h"
+#include "check/unique_fd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace bankolt {
+namespace {
+
+[[noreturn]] void fail(const char* what, int error = errno) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+CheckOutcome scan(const std::string& path, CheckHost& host) {
+    // O_NONBLOCK keeps a FIFO under the name from blocking the open; it is refused right after.
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        fail("open");
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0)
+        fail("fstat");
+    if (!S_ISREG(st.st_mode))
+        fail("not a regular file", EINVAL);
+
+    // Nothing can change the entered number while the check runs, so one read serves every line.
+    const std::string entered = host.enteredNumber();
+    // A line longer than the number cannot match, so no more of it needs keeping; whether what
+    // lies beyond is only trailing blanks is all the comparison has to know.
+    LineReader reader(fd.get(), entered.size());
+    while (!reader.atEnd()) {
+        const LineReader::Line line = reader.next();
+        host.advanceGauge();
+        if (!line.moreText && lineMatches(line.head, entered)) {
+            host.showCounterfeit();
+            if (fd.close() != 0 && errno != EINTR)
+                fail("close");
+            host.copyToClipboard(host.enteredNumber());
+            return CheckOutcome::Counterfeit;
+        }
+    }
+    if (fd.close() != 0 && errno != EINTR)
+        fail("close");
+    host.showNotFound();
+    return CheckOutcome::NotFound;
+}
+
+} // namespace
+
+CheckOutcome runCheck(const std::string& path, CheckHost& host) {
+    try {
+        return scan(path, host);
+    } catch (...) {
+        // Whatever went wrong, the user sees the same failure box; the error itself is not shown.
+    }
+    try {
+        if (host.askAfterFailure())
+            host.openWebSite();
+        else
+            host.terminate();
+    } catch (...) {
+        // Nothing is left to report to: the failure box was the last word.
+    }
+    return CheckOutcome::Failed;
+}
+
+} // namespace bankolt
