@@ -270,6 +270,18 @@ TEST_F(WorkingFile, ShortWriteLeavesNoFile) {
     }
 }
 
+// The umask decides the mode a new file starts with; a file this call creates is its own,
+// never a marked one left by an earlier run.
+TEST_F(WorkingFile, CreatesUnderAnyUmask) {
+    const std::string what = inChild([&] {
+        umask(0777);
+        return errorOf([&] { writeWorkingFile(path, numberList()); });
+    });
+    EXPECT_EQ(what, "<no error>");
+    EXPECT_EQ(test::readFile(path), numberList());
+    EXPECT_EQ(modeOf(path), 0444u);
+}
+
 // The tests run as root, which the permission bits do not bind; an ordinary user is bound by
 // them, and still gets every mark set and cleared.
 TEST_F(WorkingFile, MarksAndClearsAsAnOrdinaryUser) {
