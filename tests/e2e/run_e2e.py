@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""Runs the end-to-end suite against a built bankolt on a private desktop.
+
+    tests/e2e/run_e2e.py --binary build/bankolt [--artifacts DIR] [-k PATTERN] [-v]
+
+The desktop lives for the whole run and is torn down whatever happens; every test starts
+its own copy of the program in a scratch directory."""
+
+import argparse
+import os
+import signal
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import a11y  # noqa: E402
+import base  # noqa: E402
+from desktop import Desktop  # noqa: E402
+from drive import screenshot  # noqa: E402
+
+
+class _Result(unittest.TextTestResult):
+    """Takes a picture of the screen the moment a test fails, before its cleanups run."""
+
+    def _shoot(self, test):
+        if base.DESKTOP is not None:
+            screenshot(base.DESKTOP, "FAILED-" + test.id())
+
+    def addFailure(self, test, err):
+        self._shoot(test)
+        super().addFailure(test, err)
+
+    def addError(self, test, err):
+        self._shoot(test)
+        super().addError(test, err)
+
+
+def _stop_on_signal(signum, _frame):
+    raise KeyboardInterrupt("signal %d" % signum)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", required=True, help="the built bankolt program")
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "e2e-artifacts"),
+                        help="where screenshots and logs go")
+    parser.add_argument("-k", dest="patterns", action="append", default=[],
+                        help="run only tests whose name contains this (repeatable)")
+    parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
+    args = parser.parse_args()
+
+    binary = os.path.abspath(args.binary)
+    if not os.access(binary, os.X_OK):
+        print("no program to test at %s" % binary, file=sys.stderr)
+        return 2
+    os.makedirs(args.artifacts, exist_ok=True)
+    signal.signal(signal.SIGTERM, _stop_on_signal)
+    signal.signal(signal.SIGHUP, _stop_on_signal)
+
+    loader = unittest.TestLoader()
+    if args.patterns:
+        loader.testNamePatterns = ["*%s*" % p for p in args.patterns]
+    suite = loader.discover(HERE, pattern="test_*.py", top_level_dir=HERE)
+
+    desktop = Desktop(os.path.abspath(args.artifacts))
+    try:
+        desktop.start()
+        a11y.connect(desktop)
+        base.DESKTOP, base.BINARY = desktop, binary
+        runner = unittest.TextTestRunner(verbosity=args.verbosity, resultclass=_Result)
+        result = runner.run(suite)
+        return 0 if result.wasSuccessful() else 1
+    finally:
+        base.DESKTOP = None
+        desktop.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
