@@ -45,8 +45,6 @@ bool lineMatches(std::string_view line, std::string_view entered) {
     if (last == line.npos)
         return false;
     line = line.substr(0, last + 1);
-    if (line.size() > entered.size())
-        return false;
     return std::search(entered.begin(), entered.end(), line.begin(), line.end(), sameLetter) != entered.end();
 }
 

@@ -34,10 +34,10 @@ public:
 //
 // Counterfeit: the counterfeit box is shown while the file is still open; after it the file
 // is closed and the number copied to the clipboard. Not found: the file is closed, then the
-// not-found box shown. Any error (a missing or non-regular file, a read error, a clipboard
-// that cannot take the number, an exception from the host) ends the scan and takes the
-// failure path: the failure box, then the web site on "Да" or terminate otherwise.
-// Never throws.
+// not-found box shown. Any error (a missing or non-regular file, a symbolic link included,
+// a read error, a clipboard that cannot take the number, an exception from the host) ends
+// the scan and takes the failure path: the failure box, then the web site on "Да" or
+// terminate otherwise. Never throws.
 CheckOutcome runCheck(const std::string& path, CheckHost& host);
 
 } // namespace bankolt

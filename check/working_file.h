@@ -32,7 +32,8 @@ public:
 //    when a file already there is marked (no write bits, or read-only/hidden/system in its
 //    attribute; checked explicitly because root ignores permission bits), or when the name
 //    is anything but a regular file (symbolic links, directories, FIFOs are never followed,
-//    truncated or changed). The system text has trailing blanks, line ends and periods removed.
+//    truncated or changed; a FIFO or device gives the text for EEXIST, "File exists"). The
+//    system text has trailing blanks, line ends and periods removed.
 //  - "Stream write error" when fewer bytes than asked were written; the partial file is
 //    removed, so that no check can ever read a truncated list.
 // A file already there stays as it was whenever creation fails.

@@ -1,6 +1,7 @@
 #include "check/cp1251.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace bankolt {
@@ -10,6 +11,10 @@ struct Utf8Case {
     const char* utf8;
     std::string cp1251;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.utf8));
+}
 
 class Utf8ToCp1251 : public testing::TestWithParam<Utf8Case> {};
 
