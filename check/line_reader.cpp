@@ -1,6 +1,5 @@
 #include "check/line_reader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
