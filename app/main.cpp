@@ -1,0 +1,43 @@
+// Start-up and shut-down: the application object, the two windows in their order, the event
+// loop, and the exit sequence that every way out of the program goes through.
+
+#include "ui/about/form2.h"
+#include "ui/main/form1.h"
+#include "ui/main/texts.h"
+#include "ui/toolkit/application.h"
+
+#include <exception>
+
+using namespace bankolt;
+
+int main(int argc, char** argv) {
+    toolkit::Application app(argc, argv);
+    toolkit::setTitle(QString::fromUtf16(texts::kApplicationTitle));
+    // The run ends by the exit command, the main window's close, the failure box or a signal;
+    // never because the About window happened to be the last one shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+    toolkit::installTerminationSignals();
+
+    auto* main = new TForm1;
+    main->setTaskListTitle(toolkit::title());
+    try {
+        main->FormCreate();
+    } catch (const std::exception& e) {
+        // Reported while the window is still hidden; start-up then goes on.
+        toolkit::showErrorBox(QString::fromUtf8(e.what()));
+    }
+    main->show();
+
+    auto* about = new TForm2;
+    (void)about;
+
+    const int code = app.exec();
+
+    // Exit sequence: hide everything, then destroy the About window before the main window,
+    // whose destruction deletes the working file.
+    Form2->hide();
+    Form1->hide();
+    delete Form2;
+    delete Form1;
+    return code;
+}

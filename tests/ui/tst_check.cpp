@@ -1,0 +1,182 @@
+// The check as the window runs it: typed numbers, the three outcomes with their boxes, the
+// gauge, the clipboard and the failure path's two answers.
+
+#include "windows_fixture.h"
+
+#include "check/cp1251.h"
+#include "ui/toolkit/controls.h"
+
+#include <QClipboard>
+#include <QFile>
+
+using namespace bankolt;
+
+namespace {
+
+QString text(const char16_t* t) { return QString::fromUtf16(t); }
+
+// Types a number key by key as a person does and presses Enter in the digits field.
+void checkTyped(TForm1* f, const QString& number) {
+    typeText(f->sEdit1, number.left(2));
+    typeText(f->sEdit2, number.mid(2));
+    pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+}
+
+void removeWorkingFile(const Windows& w) {
+    QFile::setPermissions(w.workingFile(), QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(QFile::remove(w.workingFile()));
+}
+
+} // namespace
+
+class CheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { toolkit::clearTerminateRequest(); }
+
+    void messageTextsHaveTheirExactLengths() {
+        // Windows-1251 byte counts, one byte per line break.
+        QCOMPARE(utf8ToCp1251(text(texts::kResultCaption).toStdString()).size(), 13u);
+        QCOMPARE(utf8ToCp1251(text(texts::kCounterfeit).toStdString()).size(), 82u);
+        QCOMPARE(utf8ToCp1251(text(texts::kNotFound).toStdString()).size(), 88u);
+        QCOMPARE(utf8ToCp1251(text(texts::kFailure).toStdString()).size(), 167u);
+    }
+
+    void counterfeits_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("gaugeBefore");
+        QTest::addColumn<int>("gaugeAfter");
+        QTest::newRow("first line") << "аб5329119" << 0 << 1;
+        QTest::newRow("second line") << "ав4766" << 0 << 2;
+        QTest::newRow("gauge counts on from where it stood") << "ав4766" << 50 << 52;
+        QTest::newRow("number that begins with a listed line") << "ав47661234" << 0 << 2;
+        QTest::newRow("first match decides") << "ин70395791" << 0 << 100;
+        QTest::newRow("last line, without line end") << "яз86491" << 0 << 100;
+        QTest::newRow("listed with a trailing TAB") << "аэ38672" << 0 << 7;
+        QTest::newRow("listed with Latin series letters") << "мв4657" << 0 << 100;
+    }
+    void counterfeits() {
+        QFETCH(QString, typed);
+        QFETCH(int, gaugeBefore);
+        QFETCH(int, gaugeAfter);
+        Windows w;
+        TForm1* f = w.main();
+        f->sGauge1->setProgress(gaugeBefore);
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QString clipboardWhileShown;
+        int gaugeWhileShown = -1;
+        boxes.whileShown = [&] {
+            clipboardWhileShown = QGuiApplication::clipboard()->text();
+            gaugeWhileShown = f->sGauge1->progress();
+        };
+        checkTyped(f, typed);
+
+        QCOMPARE(boxes.seen().size(), 1);
+        const SeenBox& box = boxes.seen()[0];
+        QCOMPARE(box.title, QStringLiteral("Результат...."));
+        QCOMPARE(box.text, text(texts::kCounterfeit));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(!box.ownedByWindow);
+        QVERIFY(box.applicationModal);
+        // The clipboard is written only after the box was answered.
+        QCOMPARE(clipboardWhileShown, QStringLiteral("old"));
+        QCOMPARE(gaugeWhileShown, gaugeAfter);
+        const QString number = typed.left(2).toUpper() + typed.mid(2);
+        QCOMPARE(QGuiApplication::clipboard()->text(), number);
+        QCOMPARE(f->sEdit3->text(), number);
+        QVERIFY(!toolkit::terminateRequested());
+    }
+
+    void notFound_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("shorter than the listed line") << "ав476";
+        QTest::newRow("series letters alone") << "бз";
+        QTest::newRow("unlisted") << "жж12345678";
+    }
+    void notFound() {
+        QFETCH(QString, typed);
+        Windows w;
+        TForm1* f = w.main();
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        checkTyped(f, typed);
+        QCOMPARE(boxes.seen().size(), 1);
+        const SeenBox& box = boxes.seen()[0];
+        QCOMPARE(box.title, QStringLiteral("Результат...."));
+        QCOMPARE(box.text, text(texts::kNotFound));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(box.ownedByWindow);
+        QVERIFY(box.applicationModal);
+        QCOMPARE(f->sGauge1->progress(), 100);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("old"));
+    }
+
+    void failurePath_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("siteOpened");
+        QTest::addColumn<bool>("terminated");
+        QTest::newRow("Да opens the site and goes on") << "Да" << true << false;
+        QTest::newRow("Нет ends the program") << "Нет" << false << true;
+    }
+    void failurePath() {
+        QFETCH(QString, answer);
+        QFETCH(bool, siteOpened);
+        QFETCH(bool, terminated);
+        Windows w;
+        TForm1* f = w.main();
+        removeWorkingFile(w);
+        OpenerRecorder opener;
+        BoxAnswerer boxes({answer});
+        checkTyped(f, QStringLiteral("аб5329119"));
+
+        QCOMPARE(boxes.seen().size(), 1);
+        const SeenBox& box = boxes.seen()[0];
+        QCOMPARE(box.title, QStringLiteral("Ошибка"));
+        QCOMPARE(box.text, text(texts::kFailure));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+        QCOMPARE(opener.opened.isEmpty(), !siteOpened);
+        if (siteOpened)
+            QCOMPARE(opener.opened, QList<QUrl>{QUrl(QString::fromLatin1(texts::kWebSite))});
+        QCOMPARE(toolkit::terminateRequested(), terminated);
+        // The OK operation finishes its steps whatever the outcome.
+        QVERIFY(f->sEdit3->isVisible());
+        QCOMPARE(f->sEdit3->text(), QStringLiteral("АБ5329119"));
+        QCOMPARE(f->sGauge1->progress(), 0);
+    }
+
+    void okButtonAndEnterGiveTheSameResult() {
+        Windows w;
+        TForm1* f = w.main();
+        typeText(f->sEdit1, QStringLiteral("ав"));
+        typeText(f->sEdit2, QStringLiteral("4766"));
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QTest::mouseClick(f->sBitBtn1, Qt::LeftButton);
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("АВ4766"));
+        QCOMPARE(f->sGauge1->progress(), 2);
+        QVERIFY(!f->sBitBtn1->isEnabled());
+    }
+
+    void pastedTextWithoutWindows1251CodeNeverMatches() {
+        Windows w;
+        TForm1* f = w.main();
+        typeText(f->sEdit1, QStringLiteral("а"));
+        // "Ꭺ" (Cherokee) looks like A but has no Windows-1251 code.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Ꭺ"));
+        pressKey(f->sEdit1, Qt::Key_Insert, Qt::ShiftModifier);
+        typeText(f->sEdit2, QStringLiteral("5329119"));
+        QCOMPARE(f->enteredNumber().size(), 9);
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
+    }
+};
+
+QTEST_MAIN(CheckTest)
+#include "tst_check.moc"

@@ -1,0 +1,175 @@
+// Start-up and shut-down: the working file's life with the main window, the error box for a file
+// that may not be replaced, errors escaping a handler, and every way out of the real program.
+
+#include "windows_fixture.h"
+
+#include "check/number_list.h"
+#include "check/working_file.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray listBytes() {
+    const std::string_view list = bankolt::numberList();
+    return QByteArray(list.data(), qsizetype(list.size()));
+}
+
+QString binary() { return qEnvironmentVariable("BANKOLT_BUILD_DIR") + QStringLiteral("/bankolt"); }
+
+// Starts the real program on the offscreen platform in `dir` and waits for its working file.
+bool startProgram(QProcess& process, const QString& dir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir);
+    process.start(binary(), {});
+    if (!process.waitForStarted())
+        return false;
+    const QString file = dir + QStringLiteral("/1000.bas");
+    for (int i = 0; i < 1000 && !QFile::exists(file); ++i)
+        QTest::qWait(10);
+    // The file is there; give the program a moment to reach its event loop.
+    QTest::qWait(300);
+    return QFile::exists(file);
+}
+
+} // namespace
+
+class LifecycleTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { toolkit::clearTerminateRequest(); }
+
+    void workingFileLivesAsLongAsTheMainWindow() {
+        QString file;
+        {
+            Windows w;
+            file = w.workingFile();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), listBytes());
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, 0444u);
+            QCOMPARE(bankolt::dosAttributes(file.toStdString()), 0x7);
+            QVERIFY(w.about()->isHidden());
+            QVERIFY(w.main()->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w.main()->sEdit1);
+        }
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void unmarkedFileIsReplacedSilently() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("1000.bas"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stale");
+        old.close();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        {
+            TForm1 form;
+            form.FormCreate();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), listBytes());
+        }
+        QDir::setCurrent(previous);
+    }
+
+    void markedFileIsKeptAndReported() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("1000.bas"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("left by a killed run");
+        old.close();
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle));
+        {
+            TForm1 form;
+            QString message;
+            try {
+                form.FormCreate();
+            } catch (const std::exception& e) {
+                message = QString::fromUtf8(e.what());
+            }
+            QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". Permission denied").arg(file));
+            BoxAnswerer boxes({QStringLiteral("OK")});
+            toolkit::showErrorBox(message);
+            QCOMPARE(boxes.seen().size(), 1);
+            QCOMPARE(boxes.seen()[0].title, QStringLiteral("Bankolt v2.0.0"));
+            QCOMPARE(boxes.seen()[0].text, message + u'.');
+            QCOMPARE(boxes.seen()[0].icon, QMessageBox::Critical);
+            QCOMPARE(boxes.seen()[0].buttons, QStringList{QStringLiteral("OK")});
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("left by a killed run"));
+        }
+        // The exit sequence deletes the leftover too.
+        QVERIFY(!QFile::exists(file));
+        QDir::setCurrent(previous);
+    }
+
+    void errorBoxAddsAPeriodOnlyWhereNeeded_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Stream write error" << "Stream write error.";
+        QTest::newRow("period") << "Done." << "Done.";
+        QTest::newRow("dash") << "Failed -" << "Failed -";
+        QTest::newRow("digit") << "Code 5" << "Code 5.";
+    }
+    void errorBoxAddsAPeriodOnlyWhereNeeded() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        toolkit::showErrorBox(message);
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].text, shown);
+    }
+
+    void errorEscapingAHandlerIsShownAndTheProgramGoesOn() {
+        QPushButton button;
+        connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Something broke"); });
+        button.show();
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTRY_COMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].text, QStringLiteral("Something broke."));
+        QCOMPARE(boxes.seen()[0].icon, QMessageBox::Critical);
+    }
+
+    void everyWayOutOfTheProgramDeletesTheWorkingFile_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void everyWayOutOfTheProgramDeletesTheWorkingFile() {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QProcess process;
+        QVERIFY(startProgram(process, dir.path()));
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("1000.bas"))));
+    }
+};
+
+int main(int argc, char** argv) {
+    // The program's own application object, so that errors escaping a handler meet its handling.
+    toolkit::Application app(argc, argv);
+    LifecycleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_lifecycle.moc"

@@ -1,0 +1,148 @@
+#pragma once
+
+// Shared pieces for the widget tests: a fresh pair of windows in a scratch current directory,
+// real key input, and an answerer for the modal boxes a check shows.
+
+#include "ui/about/form2.h"
+#include "ui/main/form1.h"
+#include "ui/main/texts.h"
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/desktop.h"
+#include "ui/toolkit/edit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The windows of one run, built as start-up builds them, in a scratch current directory.
+class Windows {
+public:
+    Windows() {
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle));
+        form1_ = new TForm1;
+        form1_->FormCreate();
+        form1_->show();
+        form2_ = new TForm2;
+        QApplication::setActiveWindow(form1_);
+        (void)QTest::qWaitForWindowActive(form1_);
+    }
+    ~Windows() {
+        delete form2_;
+        delete form1_;
+        QDir::setCurrent(previous_);
+    }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    TForm1* main() const { return form1_; }
+    TForm2* about() const { return form2_; }
+    QString dir() const { return dir_.path(); }
+    QString workingFile() const { return dir_.filePath(QStringLiteral("1000.bas")); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+    TForm1* form1_ = nullptr;
+    TForm2* form2_ = nullptr;
+};
+
+// Types one character the way the keyboard delivers it: a key press with its text.
+inline void typeChar(QWidget* target, QChar ch, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // Qt names a letter key by its upper-case code point, for Cyrillic as for Latin.
+    const int key = ch.toUpper().unicode();
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), QString(ch), mods);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key(key), QString(ch), mods);
+}
+
+inline void typeText(QWidget* target, const QString& text) {
+    for (QChar ch : text)
+        typeChar(target, ch);
+}
+
+// Types into whatever has the focus now, as a person at the keyboard would.
+inline void typeFocused(const QString& text) {
+    for (QChar ch : text)
+        typeChar(QApplication::focusWidget(), ch);
+}
+
+inline void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     const QString& text = QString()) {
+    QTest::sendKeyEvent(QTest::Press, target, key, text, mods);
+    QTest::sendKeyEvent(QTest::Release, target, key, text, mods);
+}
+
+// What a modal box showed, and the button it was answered with.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool ownedByWindow = false;
+    bool applicationModal = false;
+};
+
+// Answers each modal box that opens by pressing the button with the next given caption, and
+// records what each box showed.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(QStringList answers) : answers_(std::move(answers)) {
+        connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::poll);
+        timer_.start(5);
+    }
+    const QList<SeenBox>& seen() const { return seen_; }
+    // Runs while a box is up, before it is answered.
+    std::function<void()> whileShown;
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || box == last_)
+            return;
+        last_ = box;
+        SeenBox s;
+        s.title = box->windowTitle();
+        s.text = box->text();
+        s.icon = box->icon();
+        s.ownedByWindow = box->parentWidget() != nullptr;
+        s.applicationModal = box->windowModality() == Qt::ApplicationModal;
+        const auto buttons = box->buttons();
+        for (QAbstractButton* b : buttons)
+            s.buttons << b->text();
+        seen_ << s;
+        if (whileShown)
+            whileShown();
+        const QString answer = answers_.isEmpty() ? QStringLiteral("OK") : answers_.takeFirst();
+        for (QAbstractButton* b : buttons) {
+            if (b->text() == answer) {
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+        }
+        qWarning("no button %s", qPrintable(answer));
+        box->done(0);
+    }
+
+    QTimer timer_;
+    QStringList answers_;
+    QList<SeenBox> seen_;
+    QMessageBox* last_ = nullptr;
+};
+
+// Records what the program asks the desktop to open, instead of starting a browser.
+class OpenerRecorder {
+public:
+    OpenerRecorder() {
+        toolkit::setUrlOpener([this](const QUrl& url) { opened << url; });
+    }
+    ~OpenerRecorder() { toolkit::setUrlOpener({}); }
+    QList<QUrl> opened;
+};

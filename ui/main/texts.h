@@ -1,0 +1,29 @@
+#pragma once
+
+// The program's own words. Blanks and periods are part of the texts.
+
+namespace bankolt::texts {
+
+inline constexpr char16_t kApplicationTitle[] = u"Bankolt v2.0.0";
+inline constexpr char16_t kMainCaption[] = u"Bankolt";
+
+// The author's web page, offered by the web site command and by the failure box.
+inline constexpr char kWebSite[] = "https://www.example.org/bankolt/";
+inline constexpr char kHelpFile[] = "help.htm";
+
+inline constexpr char16_t kPromptInitial[] = u"Введите номер:  ";
+inline constexpr char16_t kPromptCleared[] = u"Введите номер: ";
+inline constexpr char16_t kPromptChecked[] = u"Введенный номерок:";
+
+inline constexpr char16_t kResultCaption[] = u"Результат....";
+inline constexpr char16_t kCounterfeit[] = u"У вас в руках ФАЛЬШИВКА - Звоните немедленно 02\n"
+                                           u"Номерок скопирован в буфер обмена!";
+inline constexpr char16_t kNotFound[] = u"Возможно купюра не фальшивая\n"
+                                        u"За более подробной информацией обратитесь к разделу СПРАВКА";
+inline constexpr char16_t kFailure[] = u"Приношу свои извинения за неудобство, в программе произошел сбой.\n"
+                                       u"Программа будет закрыта. Зайдите на сайт и скачайте новую версию.\n"
+                                       u"\"Да\" - зайти сейчас, \"Нет\" - Выход.";
+// A box without a caption of its own shows the desktop's word for an untitled error box.
+inline constexpr char16_t kUntitledErrorCaption[] = u"Ошибка";
+
+} // namespace bankolt::texts

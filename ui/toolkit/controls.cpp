@@ -1,0 +1,131 @@
+#include "ui/toolkit/controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace toolkit {
+
+GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void GraphicControl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    Q_EMIT mouseDown(event->button(), event->position().toPoint());
+}
+
+void GraphicControl::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasPressed = std::exchange(leftPressed_, false);
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void GraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+}
+
+Image::Image(QWidget* parent) : GraphicControl(parent) {}
+
+void Image::setPicture(const QImage& picture) {
+    picture_ = picture;
+    if (autoSize_)
+        resize(picture_.size());
+    update();
+}
+
+void Image::setCentered(bool on) {
+    centered_ = on;
+    update();
+}
+
+void Image::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (on && !picture_.isNull())
+        resize(picture_.size());
+}
+
+void Image::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    QPoint at(0, 0);
+    if (centered_)
+        at = QPoint((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
+    painter.drawImage(at, picture_);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::setCaption(const QString& caption) {
+    setText(caption);
+    // Trailing blanks count: the label is as wide as its whole caption.
+    resize(fontMetrics().horizontalAdvance(caption), height());
+}
+
+void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+Gauge::Gauge(QWidget* parent) : GraphicControl(parent) {}
+
+void Gauge::setProgress(int value) {
+    value = std::clamp(value, minimum(), maximum());
+    if (value == progress_)
+        return;
+    progress_ = value;
+    update();
+    Q_EMIT progressChanged(value);
+}
+
+void Gauge::addProgress(int step) {
+    setProgress(progress_ + step);
+    repaint();
+}
+
+void Gauge::setColors(QColor bar, QColor ground, QColor text) {
+    bar_ = bar;
+    ground_ = ground;
+    text_ = text;
+    update();
+}
+
+void Gauge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = rect();
+    painter.fillRect(area, ground_);
+    const int filled = area.width() * (progress_ - minimum()) / (maximum() - minimum());
+    const QRect bar(area.left(), area.top(), filled, area.height());
+    painter.fillRect(bar, bar_);
+    // The percentage reads in the text colour over the ground and inverted over the bar.
+    const QString label = QString::number(progress_) + u'%';
+    painter.setFont(font());
+    painter.setClipRect(area);
+    painter.setPen(text_);
+    painter.drawText(area, Qt::AlignCenter, label);
+    painter.setClipRect(bar);
+    painter.setPen(ground_);
+    painter.drawText(area, Qt::AlignCenter, label);
+}
+
+Button::Button(QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+} // namespace toolkit

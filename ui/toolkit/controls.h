@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace toolkit {
+
+// A control drawn on its window's own surface rather than a window of its own: it takes the
+// mouse presses that land on its rectangle (so they never reach what lies beneath) and never
+// the keyboard focus.
+class GraphicControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit GraphicControl(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void mouseDown(Qt::MouseButton button, QPoint position);
+    // A press and a release of the left button, both over the control.
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool leftPressed_ = false;
+};
+
+// A picture shown at its own size, either from the top-left corner or centred in the control,
+// blended over what lies beneath by its alpha channel.
+class Image : public GraphicControl {
+    Q_OBJECT
+public:
+    explicit Image(QWidget* parent = nullptr);
+
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    void setCentered(bool on);
+    // Resize the control to the picture's size.
+    void setAutoSize(bool on);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    bool centered_ = false;
+    bool autoSize_ = false;
+};
+
+// A transparent text label whose width follows its text.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A horizontal progress bar, 0..100, that shows its progress as a whole percentage centred in
+// the bar.
+class Gauge : public GraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(int progress READ progress WRITE setProgress)
+public:
+    explicit Gauge(QWidget* parent = nullptr);
+
+    int progress() const { return progress_; }
+    int minimum() const { return 0; }
+    int maximum() const { return 100; }
+    void setProgress(int value);
+    // Adds `step`, clamped to the range, and repaints at once.
+    void addProgress(int step);
+
+    QColor barColor() const { return bar_; }
+    QColor groundColor() const { return ground_; }
+    QColor textColor() const { return text_; }
+    void setColors(QColor bar, QColor ground, QColor text);
+
+Q_SIGNALS:
+    void progressChanged(int value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int progress_ = 0;
+    QColor bar_ = Qt::black;
+    QColor ground_ = Qt::white;
+    QColor text_ = Qt::black;
+};
+
+// A push button that takes the keyboard focus and clicks on Space or Enter while focused.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    explicit Button(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace toolkit

@@ -1,0 +1,76 @@
+#include "ui/toolkit/form.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace toolkit {
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
+
+void Form::setTranslucencyEnabled(bool on) {
+    translucent_ = on;
+    applyOpacity();
+}
+
+void Form::setTranslucencyValue(int value) {
+    alpha_ = std::clamp(value, 0, 255);
+    applyOpacity();
+}
+
+void Form::applyOpacity() { setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0); }
+
+void Form::setTaskListTitle(const QString& title) {
+    winId(); // the platform window must exist to carry a title of its own
+    if (QWindow* window = windowHandle())
+        window->setTitle(title);
+}
+
+QPoint Form::centredPosition(QSize desktop, QSize size) {
+    return {std::max(0, (desktop.width() - size.width()) / 2),
+            std::max(0, (desktop.height() - size.height()) / 2)};
+}
+
+void Form::showEvent(QShowEvent* event) {
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(centredPosition(screen->virtualGeometry().size(), size()));
+        QWidget::showEvent(event);
+        firstShown();
+        return;
+    }
+    QWidget::showEvent(event);
+}
+
+bool Form::forwardPress(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const auto controls = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    // Controls that never take the focus (pictures, labels, gauges, flat buttons) are the ones
+    // drawn on the form's surface. Children are stacked in creation order, so the last one
+    // holding the point is on top.
+    for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
+        QWidget* control = *it;
+        if (control->focusPolicy() == Qt::NoFocus && control->isVisible() && control->geometry().contains(at)) {
+            QMouseEvent forwarded(event->type(), control->mapFrom(this, event->position()),
+                                  event->scenePosition(), event->globalPosition(), event->button(),
+                                  event->buttons(), event->modifiers(), event->pointingDevice());
+            QCoreApplication::sendEvent(control, &forwarded);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::mousePressEvent(QMouseEvent* event) {
+    if (!forwardPress(event))
+        QWidget::mousePressEvent(event);
+}
+
+void Form::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!forwardPress(event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+} // namespace toolkit

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QTimer>
+
+namespace toolkit {
+
+// A flat button that never takes the keyboard focus and acts on a mouse click. At rest only its
+// caption shows over what lies beneath; under the pointer its face fades in over a number of
+// steps, and out again when the pointer leaves.
+class SpeedButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kFadeSteps = 20;
+
+    explicit SpeedButton(QWidget* parent = nullptr);
+
+    // 0 (face fully transparent) .. kFadeSteps (face opaque).
+    int fadeLevel() const { return level_; }
+    bool fading() const { return timer_.isActive(); }
+    void setFaceColors(QColor face, QColor text, QColor border);
+    QColor faceColor() const { return face_; }
+    QColor textColor() const { return text_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void step();
+
+    QTimer timer_;
+    int level_ = 0;
+    int target_ = 0;
+    QColor face_{200, 237, 255};
+    QColor text_{36, 44, 53};
+    QColor border_{120, 160, 190};
+};
+
+} // namespace toolkit
