@@ -1,0 +1,104 @@
+#include "ui/toolkit/jpeg_image.h"
+
+#include <QFile>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace toolkit {
+namespace {
+
+// Larger pictures are refused before anything is allocated for them: a corrupt header can claim
+// up to 65500 × 65500 pixels.
+constexpr unsigned long long maxPixels = 64ull * 1024 * 1024;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+// libjpeg's default handler ends the process; ours unwinds to the decode call instead.
+[[noreturn]] void onError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// Level -1 is a warning about damaged data (libjpeg then makes up the missing part); a picture
+// with made-up parts is as unusable to us as a missing one. Trace messages (levels 1 and up) are
+// ignored.
+void onMessage(j_common_ptr info, int level) {
+    if (level < 0) {
+        onError(info);
+    }
+}
+
+// Everything the longjmp can cross is plain C data: no destructor is ever skipped.
+struct Decoder {
+    jpeg_decompress_struct info;
+    ErrorManager error;
+};
+
+bool readHeader(Decoder& d, const unsigned char* data, unsigned long size) {
+    d.info.err = jpeg_std_error(&d.error.pub);
+    d.error.pub.error_exit = onError;
+    d.error.pub.emit_message = onMessage;
+    if (setjmp(d.error.jump) != 0) {
+        return false;
+    }
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, data, size);
+    jpeg_read_header(&d.info, TRUE);
+    if (d.info.num_components != 1 && d.info.num_components != 3) {
+        return false; // CMYK and other separations: not pictures of ours
+    }
+    if (static_cast<unsigned long long>(d.info.image_width) * d.info.image_height > maxPixels) {
+        return false;
+    }
+    d.info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d.info);
+    return d.info.output_components == 3;
+}
+
+bool readPixels(Decoder& d, uchar* bits, qsizetype bytesPerLine) {
+    if (setjmp(d.error.jump) != 0) {
+        return false;
+    }
+    while (d.info.output_scanline < d.info.output_height) {
+        JSAMPROW row = bits + static_cast<qsizetype>(d.info.output_scanline) * bytesPerLine;
+        if (jpeg_read_scanlines(&d.info, &row, 1) != 1) {
+            return false;
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+} // namespace
+
+QImage decodeJpeg(const QByteArray& data) {
+    if (data.isEmpty()) {
+        return {};
+    }
+    Decoder d{};
+    QImage image;
+    if (readHeader(d, reinterpret_cast<const unsigned char*>(data.constData()),
+                   static_cast<unsigned long>(data.size()))) {
+        image = QImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height),
+                       QImage::Format_RGB888);
+        if (image.isNull() || !readPixels(d, image.bits(), image.bytesPerLine())) {
+            image = QImage();
+        }
+    }
+    jpeg_destroy_decompress(&d.info);
+    return image;
+}
+
+QImage loadJpeg(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return decodeJpeg(file.readAll());
+}
+
+} // namespace toolkit

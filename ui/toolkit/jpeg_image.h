@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Our pictures are progressive JPEGs, decoded here with libjpeg rather than through Qt's image
+// plugins, so the program does not depend on which plugins a Qt installation ships.
+namespace toolkit {
+
+// Decodes a baseline or progressive JPEG with one or three components into an RGB888 image.
+// Anything libjpeg objects to, warnings included (a truncated file, a corrupt scan), gives a null
+// image; nothing in the data can end the process.
+QImage decodeJpeg(const QByteArray& data);
+
+// Reads the file (resource paths such as ":/assets/background.jpg" too) and decodes it; a null
+// image if it cannot be read or decoded.
+QImage loadJpeg(const QString& path);
+
+} // namespace toolkit
