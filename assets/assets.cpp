@@ -1,0 +1,7 @@
+#include "assets/assets.h"
+
+#include <QtGlobal>
+
+void initAssets() {
+    Q_INIT_RESOURCE(bankolt_assets);
+}
