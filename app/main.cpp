@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
     toolkit::installTerminationSignals();
 
     auto* main = new TForm1;
-    main->setTaskListTitle(toolkit::title());
     try {
         main->FormCreate();
     } catch (const std::exception& e) {

@@ -39,6 +39,8 @@ TForm1::TForm1(QWidget* parent) : toolkit::Form(parent) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(texts::kMainCaption));
+    // No title bar shows the caption; the task list shows the application's title instead.
+    setTaskListTitle(toolkit::title());
     setFixedSize(kFormSize);
     setAutoFillBackground(true);
     QPalette ground = palette();

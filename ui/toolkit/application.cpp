@@ -113,7 +113,10 @@ namespace {
 // windows that were hidden with it come back too.
 class MinimizeWatcher : public QObject {
 public:
+    static constexpr const char* kName = "toolkit-minimize-watcher";
+
     explicit MinimizeWatcher(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {
+        setObjectName(QString::fromLatin1(kName));
         mainWindow->installEventFilter(this);
     }
 
@@ -151,7 +154,9 @@ private:
 } // namespace
 
 void minimize(QWidget* mainWindow) {
-    auto* watcher = mainWindow->findChild<MinimizeWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    // Found by name: the watcher has no meta-object of its own to be found by type.
+    auto* watcher = static_cast<MinimizeWatcher*>(
+        mainWindow->findChild<QObject*>(QString::fromLatin1(MinimizeWatcher::kName), Qt::FindDirectChildrenOnly));
     if (watcher == nullptr)
         watcher = new MinimizeWatcher(mainWindow);
     watcher->minimize();

@@ -120,6 +120,22 @@ Button::Button(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+bool Button::event(QEvent* event) {
+    // QAbstractButton swallows the mouse while disabled; QWidget passes it on to the parent.
+    if (!isEnabled()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return QWidget::event(event);
+        default:
+            break;
+        }
+    }
+    return QPushButton::event(event);
+}
+
 void Button::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         animateClick();

@@ -97,12 +97,15 @@ private:
 };
 
 // A push button that takes the keyboard focus and clicks on Space or Enter while focused.
+// While disabled it lets mouse presses through to what lies beneath, as a disabled child
+// window does on the desktops our windows were designed for.
 class Button : public QPushButton {
     Q_OBJECT
 public:
     explicit Button(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

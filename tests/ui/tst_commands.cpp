@@ -1,0 +1,218 @@
+// The About window over the dimmed main window, and the five commands from the side buttons and
+// the pop-up menu.
+
+#include "windows_fixture.h"
+
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/speed_button.h"
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+
+namespace {
+
+// Where the program looks for its help page: beside the running executable.
+QString helpPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help.htm"); }
+
+} // namespace
+
+// Receives what QDesktopServices hands to a registered scheme handler.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+
+    static bool dimmed(TForm1* f) { return qFuzzyCompare(f->windowOpacity(), 160.0 / 255.0); }
+
+private Q_SLOTS:
+    void init() {
+        toolkit::clearTerminateRequest();
+        QFile::remove(helpPath());
+        QDir().rmdir(helpPath());
+    }
+    void cleanup() { init(); }
+
+    void aboutDimsTheMainWindowAndAClickRestoresIt() {
+        Windows w;
+        TForm1* f = w.main();
+        QVERIFY(!f->translucencyEnabled());
+        QCOMPARE(f->translucencyValue(), 230);
+        QCOMPARE(f->windowOpacity(), 1.0);
+
+        QTest::mouseClick(f->sSpeedButton1, Qt::LeftButton);
+        QVERIFY(w.about()->isVisible());
+        QVERIFY(f->translucencyEnabled());
+        QCOMPARE(f->translucencyValue(), 160);
+        QVERIFY(dimmed(f));
+        QCOMPARE(w.about()->size(), QSize(349, 198));
+
+        // Again: the same window, nothing else changes.
+        const QPoint place = w.about()->pos();
+        f->N11->trigger();
+        QVERIFY(w.about()->isVisible());
+        QCOMPARE(Form2, w.about());
+        QVERIFY(dimmed(f));
+
+        QTest::mouseClick(w.about()->Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QVERIFY(w.about()->isHidden());
+        QCOMPARE(f->windowOpacity(), 1.0);
+        QCOMPARE(f->translucencyValue(), 160);
+
+        QTest::mouseClick(f->sSpeedButton1, Qt::LeftButton);
+        QVERIFY(w.about()->isVisible());
+        QCOMPARE(w.about()->pos(), place);
+    }
+
+    void aboutIgnoresOtherPressesAndKeys() {
+        Windows w;
+        TForm1* f = w.main();
+        f->sSpeedButton1Click();
+        TForm2* about = w.about();
+        QTest::mouseClick(about->Image1, Qt::RightButton, {}, QPoint(50, 50));
+        QTest::mouseClick(about->Image1, Qt::MiddleButton, {}, QPoint(50, 50));
+        QTest::mousePress(about->Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(about->Image1, Qt::LeftButton, {}, QPoint(400, 250));
+        pressKey(about, Qt::Key_Escape);
+        pressKey(about, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QVERIFY(about->isVisible());
+        QVERIFY(dimmed(f));
+    }
+
+    void desktopCloseRequestHidesAboutAndLeavesTheMainWindowDimmed() {
+        Windows w;
+        w.main()->sSpeedButton1Click();
+        QVERIFY(w.about()->close());
+        QVERIFY(w.about()->isHidden());
+        QVERIFY(dimmed(w.main()));
+        QCOMPARE(Form2, w.about());
+    }
+
+    void menuHoldsItsItemsInOrder() {
+        Windows w;
+        QStringList captions;
+        const auto actions = w.main()->PopupMenu1->actions();
+        for (const QAction* a : actions)
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(captions, (QStringList{"О программе", "Справка", "На сайт", "Свернуть ", "-", "Выход"}));
+        QVERIFY(w.main()->N1->isSeparator());
+        QCOMPARE(actions.at(4), w.main()->N1);
+    }
+
+    void menuOpensCentredOverTheWindowButNotOverTheFields() {
+        Windows w;
+        TForm1* f = w.main();
+        const QPoint at = f->mapToGlobal(QPoint(250, 180));
+        QContextMenuEvent overPicture(QContextMenuEvent::Mouse, QPoint(250, 180), at);
+        QApplication::sendEvent(f, &overPicture);
+        QTRY_VERIFY(f->PopupMenu1->isVisible());
+        const QRect menu = f->PopupMenu1->geometry();
+        QVERIFY(qAbs(menu.center().x() - at.x()) <= 1);
+        f->PopupMenu1->hide();
+
+        QContextMenuEvent overField(QContextMenuEvent::Mouse, QPoint(5, 5), f->sEdit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f->sEdit1, &overField);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QVERIFY(QApplication::activePopupWidget() != f->PopupMenu1);
+        QApplication::activePopupWidget()->close();
+    }
+
+    void webSiteFromButtonAndItem() {
+        Windows w;
+        OpenerRecorder opener;
+        QTest::mouseClick(w.main()->sSpeedButton2, Qt::LeftButton);
+        w.main()->N3->trigger();
+        const QUrl site(QString::fromLatin1(bankolt::texts::kWebSite));
+        QCOMPARE(opener.opened, (QList<QUrl>{site, site}));
+        QCOMPARE(site.host(), QStringLiteral("www.example.org"));
+    }
+
+    void helpOpensOnlyARegularFileBesideTheProgram_data() {
+        QTest::addColumn<QString>("present");
+        QTest::newRow("file") << "file";
+        QTest::newRow("missing") << "";
+        QTest::newRow("folder") << "folder";
+    }
+    void helpOpensOnlyARegularFileBesideTheProgram() {
+        QFETCH(QString, present);
+        if (present == QLatin1String("file")) {
+            QFile page(helpPath());
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<p>Справка</p>");
+        } else if (present == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(helpPath()));
+        }
+        // The current directory is a scratch folder, never the program's.
+        Windows w;
+        OpenerRecorder opener;
+        QTest::mouseClick(w.main()->sSpeedButton3, Qt::LeftButton);
+        w.main()->N9->trigger();
+        if (present == QLatin1String("file")) {
+            const QUrl page = QUrl::fromLocalFile(helpPath());
+            QCOMPARE(opener.opened, (QList<QUrl>{page, page}));
+        } else {
+            QVERIFY(opener.opened.isEmpty());
+        }
+    }
+
+    void theRealOpenerIsTheDesktopServices() {
+        Windows w;
+        UrlSink sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+        w.main()->sSpeedButton2Click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(sink.urls, QList<QUrl>{QUrl(QString::fromLatin1(bankolt::texts::kWebSite))});
+    }
+
+    void minimiseTakesBothWindowsAndRestoreBringsThemBack() {
+        for (bool fromMenu : {false, true}) {
+            Windows w;
+            TForm1* f = w.main();
+            typeFocused(QStringLiteral("аб12"));
+            f->sSpeedButton1Click();
+            if (fromMenu)
+                f->N4->trigger();
+            else
+                QTest::mouseClick(f->sSpeedButton4, Qt::LeftButton);
+            QVERIFY(f->isMinimized());
+            QVERIFY(w.about()->isHidden());
+            f->showNormal();
+            QTRY_VERIFY(w.about()->isVisible());
+            QVERIFY(dimmed(f));
+            QCOMPARE(f->sEdit1->text(), QStringLiteral("АБ"));
+            QCOMPARE(f->sEdit2->text(), QStringLiteral("12"));
+            QVERIFY(f->sBitBtn1->isEnabled());
+        }
+    }
+
+    void exitFromButtonAndItemRequestsTheEnd() {
+        {
+            Windows w;
+            QTest::mouseClick(w.main()->sSpeedButton5, Qt::LeftButton);
+            QVERIFY(toolkit::terminateRequested());
+        }
+        toolkit::clearTerminateRequest();
+        {
+            Windows w;
+            w.main()->N2->trigger();
+            QVERIFY(toolkit::terminateRequested());
+        }
+        toolkit::clearTerminateRequest();
+        {
+            // A close request to the main window ends the run the same way.
+            Windows w;
+            w.main()->close();
+            QVERIFY(toolkit::terminateRequested());
+        }
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"

@@ -1,0 +1,165 @@
+// The main window's layout: size, places, captions, stacking, where presses go, the pointer,
+// and a look at the rendered window.
+
+#include "windows_fixture.h"
+
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/speed_button.h"
+
+#include <QSignalSpy>
+#include <QWindow>
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void windowIsBorderlessAndFixed() {
+        Windows w;
+        TForm1* f = w.main();
+        QCOMPARE(f->size(), QSize(509, 228));
+        QCOMPARE(f->minimumSize(), f->maximumSize());
+        QVERIFY(f->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Bankolt"));
+        QCOMPARE(f->windowHandle()->title(), QStringLiteral("Bankolt v2.0.0"));
+        QCOMPARE(w.about()->size(), QSize(349, 198));
+        QVERIFY(w.about()->windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void centring_data() {
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("main on 1920x1080") << QSize(1920, 1080) << QSize(509, 228) << QPoint(705, 426);
+        QTest::newRow("about on 1920x1080") << QSize(1920, 1080) << QSize(349, 198) << QPoint(785, 441);
+        QTest::newRow("odd room rounds down") << QSize(1025, 769) << QSize(509, 228) << QPoint(258, 270);
+        QTest::newRow("desktop smaller than the window") << QSize(400, 200) << QSize(509, 228) << QPoint(0, 0);
+    }
+    void centring() {
+        QFETCH(QSize, desktop);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(toolkit::Form::centredPosition(desktop, window), expected);
+    }
+
+    void controlsStandWhereTheyBelong() {
+        Windows w;
+        TForm1* f = w.main();
+        const struct {
+            QWidget* control;
+            QRect place;
+        } table[] = {
+            {f->Image1, {0, -1, 508, 229}},        {f->sGauge1, {8, 144, 120, 9}},
+            {f->sSpeedButton1, {408, 39, 93, 22}}, {f->sSpeedButton2, {408, 67, 93, 22}},
+            {f->sSpeedButton3, {408, 95, 93, 22}}, {f->sSpeedButton4, {408, 123, 93, 22}},
+            {f->sSpeedButton5, {408, 151, 93, 22}}, {f->Image2, {8, 9, 394, 65}},
+            {f->sBitBtn1, {72, 120, 57, 17}},       {f->sBitBtn2, {8, 120, 59, 17}},
+            {f->sEdit1, {8, 96, 25, 21}},           {f->sEdit2, {40, 96, 89, 21}},
+            {f->sEdit3, {8, 96, 121, 21}},
+        };
+        for (const auto& row : table)
+            QVERIFY2(row.control->geometry() == row.place, qPrintable(row.control->objectName()));
+        QCOMPARE(f->sLabel1->pos(), QPoint(8, 80));
+        QCOMPARE(f->sLabel1->width(), f->sLabel1->fontMetrics().horizontalAdvance(f->sLabel1->text()));
+
+        // Children stack in creation order: pictures, label, gauge, side buttons, title picture,
+        // then the buttons and fields, the result field on top of the two entry fields.
+        const QList<QWidget*> expected{f->Image1, f->sLabel1, f->sGauge1, f->sSpeedButton1, f->sSpeedButton2,
+                                       f->sSpeedButton3, f->sSpeedButton4, f->sSpeedButton5, f->Image2,
+                                       f->sBitBtn1, f->sBitBtn2, f->sEdit1, f->sEdit2, f->sEdit3};
+        QList<QWidget*> order;
+        for (QObject* child : f->children())
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && expected.contains(widget))
+                order << widget;
+        QCOMPARE(order, expected);
+    }
+
+    void captionsAndHints() {
+        Windows w;
+        TForm1* f = w.main();
+        const struct {
+            QWidget* control;
+            QString caption;
+            QString hint;
+        } table[] = {
+            {f->sSpeedButton1, "О Программе", "О Программе"},
+            {f->sSpeedButton2, " На Сайт ", "Перейти на сайт"},
+            {f->sSpeedButton3, " Справка ", "Показать справку"},
+            {f->sSpeedButton4, " Свернуть ", "Свернуть приложение"},
+            {f->sSpeedButton5, " Выход ", "Выйти из программы"},
+            {f->sBitBtn1, "OK", "Нажми и проверь!"},
+            {f->sBitBtn2, "Очистить", "Очистка полей ввода"},
+            {f->sEdit1, "", "Вводим две буковки"},
+            {f->sEdit2, "", "Вводим циферки"},
+            {f->sEdit3, "", "Последний введенный номерок"},
+            {f->sGauge1, "", "Прогресс сверки с базой номеров"},
+        };
+        for (const auto& row : table) {
+            const auto* button = qobject_cast<QAbstractButton*>(row.control);
+            if (button != nullptr)
+                QCOMPARE(button->text(), row.caption);
+            QCOMPARE(row.control->toolTip(), row.hint);
+        }
+        QCOMPARE(f->sLabel1->text(), QStringLiteral("Введите номер:  "));
+        for (QWidget* none : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->Image1),
+                              static_cast<QWidget*>(f->Image2), static_cast<QWidget*>(f->sLabel1)})
+            QVERIFY(none->toolTip().isEmpty());
+    }
+
+    void pressesReachTheBackgroundOnlyWhereNothingElseHoldsThem_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("open background") << QPoint(250, 190) << true;
+        QTest::newRow("disabled OK button") << QPoint(100, 128) << true;
+        QTest::newRow("disabled digits field") << QPoint(80, 105) << true;
+        QTest::newRow("transparent corner of the title box") << QPoint(10, 11) << false;
+        QTest::newRow("title picture") << QPoint(200, 40) << false;
+        QTest::newRow("label") << QPoint(20, 85) << false;
+        QTest::newRow("gauge") << QPoint(60, 148) << false;
+        QTest::newRow("side button") << QPoint(450, 50) << false;
+        QTest::newRow("right-most column") << QPoint(508, 100) << false;
+    }
+    void pressesReachTheBackgroundOnlyWhereNothingElseHoldsThem() {
+        QFETCH(QPoint, at);
+        QFETCH(bool, moves);
+        Windows w;
+        QSignalSpy spy(w.main()->Image1, &toolkit::Image::mouseDown);
+        // Through the window, so the press goes wherever the platform would deliver it.
+        QTest::mousePress(w.main()->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w.main()->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(spy.count() > 0, moves);
+    }
+
+    void dragPointerEverywhere() {
+        Windows w;
+        TForm1* f = w.main();
+        typeText(f->sEdit1, QStringLiteral("1")); // a read-only change must keep the pointer
+        const QList<QWidget*> controls{f, f->Image1, f->Image2, f->sLabel1, f->sGauge1, f->sBitBtn1,
+                                       f->sBitBtn2, f->sEdit1, f->sEdit2, f->sEdit3, f->sSpeedButton1,
+                                       w.about(), w.about()->Image1};
+        for (QWidget* c : controls) {
+            QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
+            QCOMPARE(c->cursor().hotSpot(), QPoint(0, 0));
+        }
+    }
+
+    void renderedWindow() {
+        Windows w;
+        TForm1* f = w.main();
+        const QImage shot = f->grab().toImage();
+        QCOMPARE(shot.size(), QSize(509, 228));
+        // The right-most column is the window's own ground, not the picture.
+        const QColor ground = f->palette().color(QPalette::Window);
+        for (int y : {0, 100, 227})
+            QCOMPARE(shot.pixelColor(508, y), ground);
+        // The prompt is drawn in its dark blue-grey.
+        bool labelInk = false;
+        const QRect label = f->sLabel1->geometry();
+        for (int y = label.top(); y <= label.bottom() && !labelInk; ++y)
+            for (int x = label.left(); x <= label.right() && !labelInk; ++x)
+                labelInk = shot.pixelColor(x, y) == QColor(36, 44, 53);
+        QVERIFY(labelInk);
+        shot.save(QStringLiteral("main-window.png"));
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layout.moc"
