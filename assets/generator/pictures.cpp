@@ -695,11 +695,11 @@ QImage about(const FontFiles& fonts) {
     p.drawEllipse(centre, 23, 23);
     p.setPen(QPen(grey, 0.9));
     p.drawEllipse(centre, 19.2, 19.2);
-    const QRawFont markFont = fontFromFile(fonts.script, 30);
+    const QRawFont markFont = fontFromFile(fonts.script, 23);
     p.setPen(Qt::NoPen);
     p.setBrush(grey);
     p.drawPath(
-        centredTextOutline(markFont, QStringLiteral("BK"), -3).translated(centre.x(), centre.y() + 10));
+        centredTextOutline(markFont, QStringLiteral("BK"), -2.5).translated(centre.x() - 1, centre.y() + 8));
 
     // The description, centred line by line.
     const QRawFont textFont = fontFromFile(fonts.script, 17.5);
