@@ -24,9 +24,7 @@ constexpr double pi = std::numbers::pi;
 
 // The note's inks, from paper to the darkest print.
 const QColor paper(236, 243, 238);
-const QColor paperShade(214, 232, 226);
 const QColor tintGreen(170, 208, 190);
-const QColor tintBlue(150, 190, 206);
 const QColor lineInk(58, 128, 134);
 const QColor darkInk(22, 76, 88);
 
@@ -321,6 +319,8 @@ void drawCaption(QPainter& p, const QRawFont& font, const QString& text, QPointF
 // ---------------------------------------------------------------------------------------------
 // Title
 
+// Rounds to the nearest multiple of 16; the top step, 256, becomes 255 so that the solid inside of a
+// stroke stays fully opaque.
 int quantiseAlpha(int alpha) {
     return std::min(255, (alpha + 8) / 16 * 16);
 }

@@ -6,7 +6,9 @@
 #include <QImageReader>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <set>
 
