@@ -701,7 +701,7 @@ QImage about(const FontFiles& fonts) {
     p.drawPath(
         centredTextOutline(markFont, QStringLiteral("BK"), -2.5).translated(centre.x() - 1, centre.y() + 8));
 
-    // The description, centred line by line.
+    // The About text, centred line by line.
     const QRawFont textFont = fontFromFile(fonts.script, 17.5);
     const QStringList lines = {
         QStringLiteral("Программа способная определить"),

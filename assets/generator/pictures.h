@@ -34,7 +34,7 @@ QImage sphereIcon();
 // or fully transparent.
 QImage arrowPointer();
 
-// The About picture, 350 × 200: the author's logo and the program's description on white.
+// The About picture, 350 × 200: the author's logo and a few lines about the program, on white.
 QImage about(const FontFiles& fonts);
 
 } // namespace assetgen
