@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace toolkit {
 
 namespace {
@@ -23,11 +25,27 @@ void SpeedButton::setFaceColors(QColor face, QColor text, QColor border) {
     update();
 }
 
-QSize SpeedButton::sizeHint() const { return {93, 22}; }
+void SpeedButton::setFade(int steps, int restAlpha, int hotAlpha) {
+    steps_ = std::max(1, steps);
+    restAlpha_ = std::clamp(restAlpha, 0, 255);
+    hotAlpha_ = std::clamp(hotAlpha, 0, 255);
+    level_ = std::min(level_, steps_);
+    if (target_ != 0)
+        target_ = steps_;
+    update();
+}
+
+int SpeedButton::faceAlpha() const {
+    return restAlpha_ + (hotAlpha_ - restAlpha_) * level_ / steps_;
+}
+
+QSize SpeedButton::sizeHint() const {
+    return {93, 22};
+}
 
 void SpeedButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
-    target_ = kFadeSteps;
+    target_ = steps_;
     timer_.start();
 }
 
@@ -38,7 +56,8 @@ void SpeedButton::leaveEvent(QEvent* event) {
 }
 
 void SpeedButton::step() {
-    level_ += level_ < target_ ? 1 : -1;
+    if (level_ != target_)
+        level_ += level_ < target_ ? 1 : -1;
     if (level_ == target_)
         timer_.stop();
     update();
@@ -46,8 +65,8 @@ void SpeedButton::step() {
 
 void SpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (level_ > 0) {
-        painter.setOpacity(double(level_) / kFadeSteps);
+    if (const int alpha = faceAlpha(); alpha > 0) {
+        painter.setOpacity(alpha / 255.0);
         const QRect face = rect().adjusted(0, 0, -1, -1);
         painter.fillRect(face, isDown() ? face_.darker(110) : face_);
         painter.setPen(border_);

@@ -16,10 +16,16 @@ public:
 
     explicit SpeedButton(QWidget* parent = nullptr);
 
-    // 0 (face fully transparent) .. kFadeSteps (face opaque).
+    // 0 (face at rest) .. fadeSteps() (face under the pointer).
     int fadeLevel() const { return level_; }
     bool fading() const { return timer_.isActive(); }
     void setFaceColors(QColor face, QColor text, QColor border);
+    // How many steps the fade takes and how opaque the face is at either end (0..255). By default
+    // kFadeSteps steps from fully transparent to opaque.
+    void setFade(int steps, int restAlpha, int hotAlpha);
+    int fadeSteps() const { return steps_; }
+    // The face's opacity at the current level, 0..255.
+    int faceAlpha() const;
     QColor faceColor() const { return face_; }
     QColor textColor() const { return text_; }
     QSize sizeHint() const override;
@@ -35,6 +41,9 @@ private:
     QTimer timer_;
     int level_ = 0;
     int target_ = 0;
+    int steps_ = kFadeSteps;
+    int restAlpha_ = 0;
+    int hotAlpha_ = 255;
     QColor face_{200, 237, 255};
     QColor text_{36, 44, 53};
     QColor border_{120, 160, 190};

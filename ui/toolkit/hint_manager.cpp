@@ -1,0 +1,271 @@
+#include "ui/toolkit/hint_manager.h"
+
+#include "ui/toolkit/skin.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace toolkit {
+
+namespace {
+
+// The hints' own look, used when no skin offers one.
+const QColor kOwnGround(250, 252, 182);
+const QColor kOwnBevelLight(255, 255, 255);
+const QColor kOwnBevelDark(128, 128, 0);
+const QColor kOwnText(0, 0, 0);
+constexpr int kOwnMarginX = 6;
+constexpr int kOwnMarginY = 3;
+constexpr int kOwnGradientPercent = 45;
+constexpr double kOwnOpacity = 0.9;
+const char* const kOwnGradient = "167827;6865090;24;0;0;6865090;6865090;24;0;0;6865090;15400959;24;0;0;"
+                                 "15400959;6865090;25;0;0;6865090;6865090;0;0;0";
+// The skin's margins are its border plus this.
+constexpr int kSkinMarginExtra = 4;
+// The hint sits below the pointer's tip, clear of a standard pointer.
+constexpr int kBelowPointer = 20;
+
+QColor windowsColour(uint value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QFont ownFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+const SkinSection* skinHint() {
+    const SkinManager* manager = SkinManager::current();
+    return manager != nullptr ? manager->section(QStringLiteral("HINT")) : nullptr;
+}
+
+} // namespace
+
+QList<GradientStep> parseGradient(const QString& description) {
+    const QStringList values = description.split(u';');
+    if (values.size() % 5 != 0)
+        return {};
+    QList<GradientStep> steps;
+    for (qsizetype i = 0; i < values.size(); i += 5) {
+        bool ok[4] = {};
+        const uint from = values[i].toUInt(&ok[0]);
+        const uint to = values[i + 1].toUInt(&ok[1]);
+        const int share = values[i + 2].toInt(&ok[2]);
+        const int direction = values[i + 3].toInt(&ok[3]);
+        if (!(ok[0] && ok[1] && ok[2] && ok[3]) || share < 0 || share > 100)
+            return {};
+        steps.append({windowsColour(from), windowsColour(to), share, direction});
+    }
+    return steps;
+}
+
+// ---- HintWindow ------------------------------------------------------------------------------
+
+HintWindow::HintWindow(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    setObjectName(QStringLiteral("hintWindow"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Drawn here in either look: the skin manager leaves it alone.
+    setProperty("skinProvided", true);
+}
+
+void HintWindow::setHint(const QString& text, int wrapWidth) {
+    text_ = text;
+    const SkinSection* skin = skinHint();
+    ownLook_ = skin == nullptr;
+    int marginX = kOwnMarginX;
+    int marginY = kOwnMarginY;
+    if (ownLook_) {
+        textFont_ = ownFont();
+        textColor_ = kOwnText;
+        setWindowOpacity(kOwnOpacity);
+    } else {
+        textFont_ = QApplication::font("QTipLabel");
+        textColor_ = skin->text;
+        marginX = marginY = skin->borderWidth + kSkinMarginExtra;
+        setWindowOpacity(1.0);
+    }
+    const QFontMetrics metrics(textFont_);
+    const QRect laid = metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text_);
+    textRect_ = QRect(marginX, marginY, laid.width(), laid.height());
+    setFixedSize(laid.width() + 2 * marginX, laid.height() + 2 * marginY);
+    update();
+}
+
+void HintWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (ownLook_)
+        paintOwnLook(painter);
+    else
+        paintSkinLook(painter);
+    painter.setFont(textFont_);
+    painter.setPen(textColor_);
+    painter.drawText(textRect_, Qt::TextWordWrap, text_);
+}
+
+void HintWindow::paintOwnLook(QPainter& painter) {
+    const QRect area = rect();
+    painter.fillRect(area, kOwnGround);
+    // The gradient covers the top part of the hint, its steps one after the other.
+    const int extent = area.height() * kOwnGradientPercent / 100;
+    int top = 0;
+    for (const GradientStep& step : parseGradient(QString::fromLatin1(kOwnGradient))) {
+        const int band = extent * step.share / 100;
+        if (band <= 0)
+            continue;
+        const QRect strip(0, top, area.width(), band);
+        QLinearGradient gradient = step.direction == 1 ? QLinearGradient(strip.topLeft(), strip.topRight())
+                                                       : QLinearGradient(strip.topLeft(), strip.bottomLeft());
+        gradient.setColorAt(0, step.from);
+        gradient.setColorAt(1, step.to);
+        painter.fillRect(strip, gradient);
+        top += band;
+    }
+    // A raised one-pixel bevel.
+    painter.setPen(kOwnBevelLight);
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.drawLine(area.topLeft(), area.bottomLeft());
+    painter.setPen(kOwnBevelDark);
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomRight());
+}
+
+void HintWindow::paintSkinLook(QPainter& painter) {
+    const SkinSection* skin = skinHint();
+    if (skin == nullptr)
+        return;
+    const QRect area = rect();
+    if (skin->groundEnd.isValid()) {
+        QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+        gradient.setColorAt(0, skin->ground);
+        gradient.setColorAt(1, skin->groundEnd);
+        painter.fillRect(area, gradient);
+    } else {
+        painter.fillRect(area, skin->ground);
+    }
+    if (skin->border.isValid() && skin->borderWidth > 0) {
+        QPen pen(skin->border, skin->borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const int half = skin->borderWidth / 2;
+        painter.drawRect(area.adjusted(half, half, -half - 1, -half - 1));
+    }
+}
+
+// ---- HintManager -----------------------------------------------------------------------------
+
+HintManager::HintManager(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("sHintManager1"));
+    // Precise timers: a coarse one may fire a few per cent early.
+    showTimer_.setSingleShot(true);
+    showTimer_.setTimerType(Qt::PreciseTimer);
+    hideTimer_.setSingleShot(true);
+    hideTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&showTimer_, &QTimer::timeout, this, &HintManager::show);
+    connect(&hideTimer_, &QTimer::timeout, this, &HintManager::hide);
+    qApp->installEventFilter(this);
+}
+
+HintManager::~HintManager() {
+    delete window_;
+}
+
+bool HintManager::hintShown() const {
+    return window_ != nullptr && window_->isVisible();
+}
+
+QWidget* HintManager::controlAt(QWidget* window, QPoint windowPos) {
+    QWidget* control = window->childAt(windowPos);
+    if (control == nullptr && window->rect().contains(windowPos))
+        control = window;
+    while (control != nullptr && control->toolTip().isEmpty()) {
+        if (control == window)
+            return nullptr;
+        control = control->parentWidget();
+    }
+    return control;
+}
+
+bool HintManager::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        // Our hints replace Qt's tool tips.
+        return true;
+    case QEvent::MouseMove: {
+        QWidget* window = widget->window();
+        if (window == window_)
+            break;
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        pointerAt(controlAt(window, window->mapFromGlobal(global)), global);
+        break;
+    }
+    case QEvent::Leave:
+    case QEvent::Hide:
+        if (widget->isWindow() && widget != window_ && control_ != nullptr && control_->window() == widget)
+            pointerAt(nullptr, globalPos_);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        // The user is acting, not reading: the hint goes and does not come back on this control.
+        showTimer_.stop();
+        hide();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HintManager::pointerAt(QWidget* control, QPoint globalPos) {
+    globalPos_ = globalPos;
+    if (control == control_)
+        return;
+    const bool wasShown = hintShown();
+    control_ = control;
+    showTimer_.stop();
+    hide();
+    if (control == nullptr)
+        return;
+    showTimer_.start(wasShown ? shortPause_ : pause_);
+}
+
+void HintManager::show() {
+    if (control_ == nullptr || !control_->isVisible())
+        return;
+    if (window_ == nullptr)
+        window_ = new HintWindow;
+    window_->setHint(control_->toolTip(), maxWidth_);
+    QPoint at = globalPos_ + QPoint(0, kBelowPointer);
+    if (const QScreen* screen = QGuiApplication::screenAt(globalPos_)) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window_->width())));
+        if (at.y() + window_->height() > room.bottom())
+            at.setY(globalPos_.y() - window_->height() - 2);
+    }
+    window_->move(at);
+    window_->show();
+    window_->raise();
+    hideTimer_.start(hidePause_);
+    Q_EMIT hintShowing(control_);
+}
+
+void HintManager::hide() {
+    hideTimer_.stop();
+    if (!hintShown())
+        return;
+    window_->hide();
+    Q_EMIT hintHidden();
+}
+
+} // namespace toolkit

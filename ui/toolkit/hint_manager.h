@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace toolkit {
+
+// One step of a hint's own gradient: a band of `share` per cent of the gradient's extent,
+// running from `from` to `to` (direction 0 top to bottom, 1 left to right).
+struct GradientStep {
+    QColor from;
+    QColor to;
+    int share = 0;
+    int direction = 0;
+};
+
+// Reads a gradient description: steps of five values separated by ";", each a start colour, an
+// end colour (both as Windows colour numbers, 0x00BBGGRR), a share in per cent, a direction code
+// and a value we do not use. A malformed description gives no steps.
+QList<GradientStep> parseGradient(const QString& description);
+
+// The small window a hint shows in: plain text wrapped at a width, on the skin's "HINT" look
+// when a skin offers one and on its own stored look otherwise.
+class HintWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HintWindow(QWidget* parent = nullptr);
+
+    // Lays the text out for `wrapWidth` and takes the look of the skin in force now.
+    void setHint(const QString& text, int wrapWidth);
+    QString text() const { return text_; }
+    // Where the text lies inside the window.
+    QRect textRect() const { return textRect_; }
+    // True when drawn with its own look, false when the skin's.
+    bool ownLook() const { return ownLook_; }
+    QColor textColor() const { return textColor_; }
+    QFont textFont() const { return textFont_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintOwnLook(QPainter& painter);
+    void paintSkinLook(QPainter& painter);
+
+    QString text_;
+    QRect textRect_;
+    bool ownLook_ = true;
+    QColor textColor_;
+    QFont textFont_;
+};
+
+// Shows the hint (the control's toolTip) of whatever control the pointer rests on, in every
+// window of the program, in place of Qt's own tool tips. Controls are found by their place under
+// the pointer, so disabled ones show their hints too.
+class HintManager : public QObject {
+    Q_OBJECT
+public:
+    explicit HintManager(QObject* parent = nullptr);
+    ~HintManager() override;
+
+    // Delay before a hint shows once the pointer reaches a control with a hint.
+    int pause() const { return pause_; }
+    void setPause(int ms) { pause_ = ms; }
+    // Delay when the pointer moves on to another such control while a hint shows.
+    int shortPause() const { return shortPause_; }
+    void setShortPause(int ms) { shortPause_ = ms; }
+    // How long a hint stays up.
+    int hidePause() const { return hidePause_; }
+    void setHidePause(int ms) { hidePause_ = ms; }
+    // The width at which a hint's text wraps.
+    int maxWidth() const { return maxWidth_; }
+    void setMaxWidth(int pixels) { maxWidth_ = pixels; }
+
+    bool hintShown() const;
+    // The control whose hint shows or is about to, or null.
+    QWidget* hintControl() const { return control_; }
+    HintWindow* hintWindow() const { return window_; }
+
+    // The control with a hint at a point of `window`: the deepest visible child there, enabled
+    // or not, or the nearest of its parents that has a hint. Null when none has one.
+    static QWidget* controlAt(QWidget* window, QPoint windowPos);
+
+Q_SIGNALS:
+    void hintShowing(QWidget* control);
+    void hintHidden();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pointerAt(QWidget* control, QPoint globalPos);
+    void show();
+    void hide();
+
+    int pause_ = 500;
+    int shortPause_ = 200;
+    int hidePause_ = 4000;
+    int maxWidth_ = 240;
+    QPointer<QWidget> control_;
+    QPoint globalPos_;
+    QTimer showTimer_;
+    QTimer hideTimer_;
+    QPointer<HintWindow> window_;
+};
+
+} // namespace toolkit
