@@ -8,7 +8,10 @@
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
+#include "ui/toolkit/hint_manager.h"
+#include "ui/toolkit/skin.h"
 #include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/tray_icon.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -52,6 +55,7 @@ TForm1::TForm1(QWidget* parent) : toolkit::Form(parent) {
     setTranslucencyValue(230);
     createControls();
     createMenu();
+    createLook();
     connectHandlers();
     // Captured once: the program never changes its current directory, and every later use
     // must name the same file even if something else does.
@@ -183,6 +187,13 @@ void TForm1::createMenu() {
     N1 = PopupMenu1->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     N2 = item("N2", QStringLiteral("Выход"));
+}
+
+void TForm1::createLook() {
+    sSkinManager1 = new toolkit::SkinManager(this);
+    sSkinProvider1 = new toolkit::SkinProvider(this, QStringLiteral("FORM"), sSkinManager1);
+    sHintManager1 = new toolkit::HintManager(this);
+    TrayIcon1 = new toolkit::TrayIcon(pictures::trayIcon(), toolkit::title(), this);
 }
 
 void TForm1::connectHandlers() {

@@ -12,8 +12,12 @@ class Button;
 class Edit;
 class Gauge;
 class Image;
+class HintManager;
 class Label;
+class SkinManager;
+class SkinProvider;
 class SpeedButton;
+class TrayIcon;
 } // namespace toolkit
 
 // The main window: a borderless banknote picture with the number entry, the progress gauge and
@@ -42,6 +46,8 @@ public:
     toolkit::Image* Image1;
     QAction* N1;
     QAction* N2;
+    toolkit::SkinProvider* sSkinProvider1;
+    toolkit::SkinManager* sSkinManager1;
     toolkit::Label* sLabel1;
     toolkit::Button* sBitBtn1;
     toolkit::Button* sBitBtn2;
@@ -50,6 +56,8 @@ public:
     toolkit::Edit* sEdit2;
     toolkit::Gauge* sGauge1;
     toolkit::Edit* sEdit3;
+    toolkit::HintManager* sHintManager1;
+    toolkit::TrayIcon* TrayIcon1;
     toolkit::SpeedButton* sSpeedButton1;
     toolkit::SpeedButton* sSpeedButton2;
     toolkit::SpeedButton* sSpeedButton3;
@@ -86,6 +94,7 @@ protected:
 private:
     void createControls();
     void createMenu();
+    void createLook();
     void connectHandlers();
 
     QString workingFile_;
