@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh build|run|test|bench
 set -euo pipefail
 
-build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
+build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
        libgtest-dev googletest fonts-liberation)
 run=(xdg-utils)
 test=(xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils

@@ -13,8 +13,7 @@ TForm2::TForm2(QWidget* parent) : toolkit::Form(parent) {
     setObjectName(QStringLiteral("Form2"));
     // A window of its own that takes no place in the task list and is not kept above the main
     // window: activating the main window brings that one in front.
-    setWindowFlag(Qt::Tool, false);
-    setAttribute(Qt::WA_X11NetWmWindowTypeUtility, false);
+    setSkipTaskList(true);
     setFixedSize(349, 198);
     setCursor(pictures::dragCursor());
 

@@ -1,5 +1,7 @@
 #include "ui/toolkit/form.h"
 
+#include "ui/toolkit/x11.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -33,6 +35,9 @@ QPoint Form::centredPosition(QSize desktop, QSize size) {
 }
 
 void Form::showEvent(QShowEvent* event) {
+    // Before the window is mapped, which happens right after this event.
+    if (skipTaskList_)
+        x11::skipTaskList(windowHandle());
     if (!shownOnce_) {
         shownOnce_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -23,6 +23,9 @@ public:
     // window's own caption.
     void setTaskListTitle(const QString& title);
 
+    // Leave the window out of the desktop's task list.
+    void setSkipTaskList(bool on) { skipTaskList_ = on; }
+
     // Where centring puts a window of `size` on a desktop of `desktop` size: integer halves of
     // the room left, never below 0.
     static QPoint centredPosition(QSize desktop, QSize size);
@@ -41,6 +44,7 @@ private:
     bool translucent_ = false;
     int alpha_ = 255;
     bool shownOnce_ = false;
+    bool skipTaskList_ = false;
 };
 
 } // namespace toolkit
