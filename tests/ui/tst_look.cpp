@@ -1,0 +1,590 @@
+// The look of the windows: the built-in Topaz skin on every control, the side buttons' fade, the
+// hints with their timing and both of their looks, the stored look when no skin can be found,
+// and the tray icon.
+
+#include "ui/main/pictures.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/hint_manager.h"
+#include "ui/toolkit/skin.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/tray_icon.h"
+#include "windows_fixture.h"
+
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QWindow>
+
+#include <optional>
+#include <set>
+
+using toolkit::HintManager;
+using toolkit::Skin;
+using toolkit::SkinManager;
+
+namespace {
+
+const QColor kFormGround(221, 236, 248);
+const QColor kInk(36, 44, 53);
+const QColor kButtonGround(200, 237, 255);
+const QColor kGaugeGround(207, 226, 241);
+const QColor kHintText(96, 64, 1);
+const QColor kStrip(164, 176, 198);
+
+// Moves the pointer through the window system, so enter and leave events follow as they would
+// for a real mouse.
+void pointTo(QWidget* control, QPoint at) {
+    QWidget* window = control->window();
+    QWindow* handle = window->windowHandle();
+    const QPoint local = control->mapTo(window, at);
+    // The offscreen platform never tells a window the pointer came in; without that Qt hands
+    // out no enter or leave events to the window's controls.
+    static QPointer<QWindow> entered;
+    if (entered != handle) {
+        QEnterEvent enter(local, local, handle->mapToGlobal(local));
+        QCoreApplication::sendEvent(handle, &enter);
+        entered = handle;
+    }
+    QTest::mouseMove(handle, local);
+}
+
+void pointTo(QWidget* control) {
+    pointTo(control, control->rect().center());
+}
+
+// A place on the banknote well away from any control with a hint.
+void pointAway(TForm1* f) {
+    pointTo(f, QPoint(300, 200));
+}
+
+QColor pixel(QWidget* widget, QPoint at) {
+    return widget->grab().toImage().pixelColor(at);
+}
+
+// Whether text was drawn in `ink`: some pixel within a few levels of it. Anti-aliased glyphs do
+// not always have a pixel of the exact colour, but their cores come this close.
+bool hasInk(const QImage& image, const QColor& ink) {
+    constexpr int kTolerance = 6;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - ink.red()) <= kTolerance && qAbs(c.green() - ink.green()) <= kTolerance &&
+                qAbs(c.blue() - ink.blue()) <= kTolerance)
+                return true;
+        }
+    qDebug() << "no ink" << ink << "darkest" << [&] {
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+        return darkest;
+    }();
+    return false;
+}
+
+// The window with whatever lies under `control`, `control` itself hidden.
+QImage backgroundUnder(QWidget* control) {
+    control->hide();
+    const QImage under = control->window()->grab(control->geometry()).toImage();
+    control->show();
+    return under;
+}
+
+// Builds the windows with the built-in skin replaced by `skinFile` (empty: none at all).
+class BuiltInSkin {
+public:
+    explicit BuiltInSkin(const QString& skinFile) : saved_(SkinManager::builtInSkinFile()) {
+        SkinManager::setBuiltInSkinFile(skinFile);
+    }
+    ~BuiltInSkin() { SkinManager::setBuiltInSkinFile(saved_); }
+
+private:
+    QString saved_;
+};
+
+} // namespace
+
+class LookTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // ---- the skin file ---------------------------------------------------------------------
+
+    void skinFileHoldsTheTableColours_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("FORM") << "FORM" << kFormGround << kInk;
+        QTest::newRow("BUTTON") << "BUTTON" << kButtonGround << kInk;
+        QTest::newRow("SPEEDBUTTON") << "SPEEDBUTTON" << kButtonGround << kInk;
+        QTest::newRow("EDIT") << "EDIT" << QColor(Qt::white) << QColor();
+        QTest::newRow("GAUGE") << "GAUGE" << kGaugeGround << kInk;
+        QTest::newRow("ICOLINE") << "ICOLINE" << kStrip << QColor();
+    }
+    void skinFileHoldsTheTableColours() {
+        QFETCH(QString, section);
+        QFETCH(QColor, ground);
+        QFETCH(QColor, text);
+        const std::optional<Skin> skin = Skin::load(SkinManager::builtInSkinFile());
+        QVERIFY(skin.has_value());
+        QCOMPARE(skin->name(), QStringLiteral("Topaz (internal)"));
+        const toolkit::SkinSection* s = skin->section(section);
+        QVERIFY(s != nullptr);
+        QCOMPARE(s->ground, ground);
+        QCOMPARE(s->text, text);
+    }
+
+    void skinFileStatesAndFades() {
+        const std::optional<Skin> skin = Skin::load(SkinManager::builtInSkinFile());
+        QVERIFY(skin.has_value());
+        const toolkit::SkinSection* button = skin->section(QStringLiteral("BUTTON"));
+        const toolkit::SkinSection* side = skin->section(QStringLiteral("SPEEDBUTTON"));
+        const toolkit::SkinSection* hint = skin->section(QStringLiteral("HINT"));
+        QVERIFY(button && side && hint);
+        // Push buttons are opaque at both ends of their fade; side buttons start invisible.
+        QCOMPARE(button->fadeSteps, 20);
+        QCOMPARE(button->restAlpha, 255);
+        QCOMPARE(button->hotAlpha, 255);
+        QVERIFY(button->hotGround.isValid() && button->hotGround != button->ground);
+        QCOMPARE(side->fadeSteps, 20);
+        QCOMPARE(side->restAlpha, 0);
+        QCOMPARE(side->hotAlpha, 255);
+        QCOMPARE(hint->text, kHintText);
+        QVERIFY(hint->groundEnd.isValid() && hint->groundEnd != hint->ground);
+    }
+
+    void malformedSkinsAreRefused_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("line");
+        QTest::newRow("no name") << QByteArray("[FORM]\nground = 1, 2, 3\n") << 0;
+        QTest::newRow("key before any section") << QByteArray("name = x\nground = 1, 2, 3\n") << 2;
+        QTest::newRow("unknown key") << QByteArray("name = x\n[FORM]\ngrund = 1, 2, 3\n") << 3;
+        QTest::newRow("colour out of range") << QByteArray("name = x\n[FORM]\nground = 1, 256, 3\n") << 3;
+        QTest::newRow("two values") << QByteArray("name = x\n[FORM]\nground = 1, 2\n") << 3;
+        QTest::newRow("fade not a number") << QByteArray("name = x\n[BUTTON]\nfade = many\n") << 3;
+        QTest::newRow("section twice") << QByteArray("name = x\n[FORM]\n[FORM]\n") << 3;
+        QTest::newRow("open header") << QByteArray("name = x\n[FORM\n") << 2;
+    }
+    void malformedSkinsAreRefused() {
+        QFETCH(QByteArray, data);
+        QFETCH(int, line);
+        QString error;
+        QVERIFY(!Skin::parse(data, &error).has_value());
+        if (line > 0)
+            QVERIFY2(error.startsWith(QStringLiteral("line %1:").arg(line)), qPrintable(error));
+        else
+            QVERIFY(!error.isEmpty());
+    }
+
+    void outsideSkinFolderIsOffByDefaultAndWinsWhenSet() {
+        QVERIFY(SkinManager::skinsFolder().isEmpty());
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("Topaz.skin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name = Topaz\n[FORM]\nground = 10, 20, 30\ntext = 1, 2, 3\n");
+        file.close();
+        {
+            SkinManager plain;
+            QCOMPARE(plain.skinName(), QStringLiteral("Topaz (internal)"));
+        }
+        SkinManager::setSkinsFolder(folder.path());
+        SkinManager outside;
+        SkinManager::setSkinsFolder(QString());
+        QCOMPARE(outside.skinName(), QStringLiteral("Topaz"));
+        QCOMPARE(outside.section(QStringLiteral("FORM"))->ground, QColor(10, 20, 30));
+    }
+
+    // ---- the skin on the windows -----------------------------------------------------------
+
+    void sectionColoursReachEveryControl() {
+        Windows w;
+        TForm1* f = w.main();
+        QVERIFY(f->sSkinManager1->active());
+        QCOMPARE(f->sSkinManager1->skinName(), QStringLiteral("Topaz (internal)"));
+        QCOMPARE(f->sSkinProvider1->section(), QStringLiteral("FORM"));
+
+        // FORM: the window's own ground shows in the column the picture leaves free.
+        QCOMPARE(pixel(f, {508, 100}), kFormGround);
+        // BUTTON: the face beside the caption, the OK button disabled and Clear enabled alike.
+        for (QWidget* button : {static_cast<QWidget*>(f->sBitBtn1), static_cast<QWidget*>(f->sBitBtn2)}) {
+            QCOMPARE(pixel(button, {3, button->height() / 2}), kButtonGround);
+            QVERIFY(hasInk(button->grab().toImage(), button->isEnabled() ? kInk : QColor(128, 140, 152)));
+        }
+        // EDIT: a white ground behind the text, enabled or not.
+        for (QWidget* edit : {static_cast<QWidget*>(f->sEdit1), static_cast<QWidget*>(f->sEdit2)}) {
+            QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+            QCOMPARE(pixel(edit, {edit->width() - 5, edit->height() / 2}), QColor(Qt::white));
+        }
+        // GAUGE: its ground at progress 0, the percentage in the section's ink.
+        QCOMPARE(pixel(f->sGauge1, {2, 4}), kGaugeGround);
+        QCOMPARE(f->sGauge1->textColor(), kInk);
+        // SPEEDBUTTON: the face and caption colours the fade uses.
+        for (toolkit::SpeedButton* side :
+             {f->sSpeedButton1, f->sSpeedButton2, f->sSpeedButton3, f->sSpeedButton4, f->sSpeedButton5}) {
+            QCOMPARE(side->faceColor(), kButtonGround);
+            QCOMPARE(side->textColor(), kInk);
+        }
+        // The label's ink is the window's text colour.
+        QCOMPARE(f->sLabel1->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(f->sLabel1->geometry()).toImage(), kInk));
+    }
+
+    void popupMenuIsSkinnedWithTheIconStrip() {
+        Windows w;
+        QMenu* menu = w.main()->PopupMenu1;
+        menu->adjustSize();
+        const QImage shot = menu->grab().toImage();
+        const int middle = shot.height() / 2;
+        QCOMPARE(shot.pixelColor(4, middle), kStrip);
+        QCOMPARE(shot.pixelColor(shot.width() - 4, middle), kFormGround);
+        QVERIFY(hasInk(shot, kInk));
+    }
+
+    void windowsWithoutSettingsOfTheirOwnTakeTheSkin() {
+        Windows w;
+        QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);
+        w.about()->show();
+        QCOMPARE(w.about()->palette().color(QPalette::Window), kFormGround);
+        QVERIFY(w.about()->autoFillBackground());
+    }
+
+    void messageBoxesTakeTheSkinUnlessTheAboutWindowShows_data() {
+        QTest::addColumn<bool>("aboutShown");
+        QTest::addColumn<bool>("skinned");
+        QTest::newRow("main window alone") << false << true;
+        QTest::newRow("About window shown") << true << false;
+    }
+    void messageBoxesTakeTheSkinUnlessTheAboutWindowShows() {
+        QFETCH(bool, aboutShown);
+        QFETCH(bool, skinned);
+        Windows w;
+        if (aboutShown)
+            w.about()->show();
+        BoxAnswerer answerer({QStringLiteral("OK")});
+        QColor ground;
+        QColor buttonFace;
+        answerer.whileShown = [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ground = box->palette().color(QPalette::Window);
+            auto* ok = box->findChild<QPushButton*>();
+            buttonFace = pixel(ok, {3, ok->height() / 2});
+        };
+        toolkit::messageBox(w.main(), QStringLiteral("текст"), QStringLiteral("Bankolt"), toolkit::MbOk);
+        QVERIFY(ground.isValid());
+        QCOMPARE(ground == kFormGround, skinned);
+        QCOMPARE(buttonFace == kButtonGround, skinned);
+    }
+
+    // ---- fades -----------------------------------------------------------------------------
+
+    void sideButtonsFadeInOverTwentySteps() {
+        Windows w;
+        TForm1* f = w.main();
+        toolkit::SpeedButton* side = f->sSpeedButton2;
+        const QRect place = side->geometry();
+        const QPoint corner(2, 2); // inside the face, clear of the caption and the border
+
+        // At rest only the caption shows: the corner is the banknote beneath.
+        QCOMPARE(side->fadeLevel(), 0);
+        const QColor beneath = backgroundUnder(side).pixelColor(corner);
+        QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
+
+        std::set<int> levels;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] { levels.insert(side->fadeLevel()); });
+        watch.start(1);
+        pointTo(side);
+        QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 20, 5000);
+        watch.stop();
+        levels.insert(side->fadeLevel());
+        // Every level on the way, one step at a time.
+        std::set<int> expected;
+        for (int level = 1; level <= 20; ++level)
+            expected.insert(level);
+        levels.erase(0);
+        QCOMPARE(levels, expected);
+        QVERIFY(!side->fading());
+        // Under the pointer the face is opaque.
+        QCOMPARE(side->faceAlpha(), 255);
+        QCOMPARE(f->grab(place).toImage().pixelColor(corner), kButtonGround);
+
+        // And it fades out again when the pointer leaves.
+        pointAway(f);
+        QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 0, 5000);
+        QCOMPARE(side->faceAlpha(), 0);
+        QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
+    }
+
+    void pushButtonsFadeBetweenTwoOpaqueFaces() {
+        Windows w;
+        TForm1* f = w.main();
+        QPushButton* clear = f->sBitBtn2;
+        const QPoint side(3, clear->height() / 2);
+        QCOMPARE(clear->property("skinFadeLevel").toInt(), 0);
+        pointTo(clear);
+        QTRY_COMPARE_WITH_TIMEOUT(clear->property("skinFadeLevel").toInt(), 20, 5000);
+        const QColor hot = pixel(clear, side);
+        QVERIFY(hot != kButtonGround);
+        QCOMPARE(hot.alpha(), 255);
+        QCOMPARE(hot, f->sSkinManager1->section(QStringLiteral("BUTTON"))->hotGround);
+        pointAway(f);
+        QTRY_COMPARE_WITH_TIMEOUT(clear->property("skinFadeLevel").toInt(), 0, 5000);
+        QCOMPARE(pixel(clear, side), kButtonGround);
+    }
+
+    // ---- hints -----------------------------------------------------------------------------
+
+    void hintManagerIsConfigured() {
+        Windows w;
+        const HintManager* hints = w.main()->sHintManager1;
+        QCOMPARE(hints->pause(), 500);
+        QCOMPARE(hints->shortPause(), 200);
+        QCOMPARE(hints->hidePause(), 4000);
+        QCOMPARE(hints->maxWidth(), 240);
+    }
+
+    void hintsShowAfterTheirDelaysAndHide() {
+        Windows w;
+        TForm1* f = w.main();
+        HintManager* hints = f->sHintManager1;
+        QElapsedTimer clock;
+        qint64 shownAt = -1;
+        qint64 hiddenAt = -1;
+        QWidget* shownFor = nullptr;
+        connect(hints, &HintManager::hintShowing, this, [&](QWidget* control) {
+            shownAt = clock.elapsed();
+            shownFor = control;
+        });
+        connect(hints, &HintManager::hintHidden, this, [&] { hiddenAt = clock.elapsed(); });
+
+        // First hint: the long pause.
+        clock.start();
+        pointTo(f->sSpeedButton2);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
+        QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
+        QCOMPARE(shownFor, f->sSpeedButton2);
+        QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Перейти на сайт"));
+        QVERIFY(hints->hintShown());
+
+        // Straight on to the next button while the hint shows: the short pause.
+        shownAt = -1;
+        clock.restart();
+        pointTo(f->sSpeedButton3, {5, 5});
+        QVERIFY(!hints->hintShown());
+        QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
+        QVERIFY2(shownAt >= 195 && shownAt < 500, qPrintable(QString::number(shownAt)));
+        QCOMPARE(shownFor, f->sSpeedButton3);
+        QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Показать справку"));
+
+        // It hides by itself after its time is up.
+        const qint64 shown = shownAt;
+        hiddenAt = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(hiddenAt >= 0, 10000);
+        QVERIFY2(hiddenAt - shown >= 3995, qPrintable(QString::number(hiddenAt - shown)));
+        QVERIFY(!hints->hintShown());
+
+        // After a hint has gone, the next control waits the long pause again.
+        shownAt = -1;
+        clock.restart();
+        pointTo(f->sSpeedButton4);
+        QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
+        QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
+    }
+
+    void hintShowsOverADisabledControl() {
+        Windows w;
+        TForm1* f = w.main();
+        QVERIFY(!f->sBitBtn1->isEnabled());
+        pointTo(f->sBitBtn1);
+        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
+        QCOMPARE(f->sHintManager1->hintControl(), f->sBitBtn1);
+        QCOMPARE(f->sHintManager1->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
+    }
+
+    void controlsWithoutHintsShowNone() {
+        Windows w;
+        TForm1* f = w.main();
+        for (QWidget* bare : {static_cast<QWidget*>(f->Image2), static_cast<QWidget*>(f->sLabel1)}) {
+            const QPoint inWindow = bare->mapTo(f, QPoint(2, 2));
+            QCOMPARE(HintManager::controlAt(f, inWindow), nullptr);
+        }
+        QCOMPARE(HintManager::controlAt(f, {300, 200}), nullptr);
+        QCOMPARE(HintManager::controlAt(f, f->sGauge1->geometry().center()), f->sGauge1);
+    }
+
+    void hintTextWrapsAtItsWidth() {
+        Windows w;
+        TForm1* f = w.main();
+        const QString longHint =
+            QStringLiteral("Очистка полей ввода, чтобы ввести следующий номерок банкноты "
+                           "и проверить его ещё раз по всей базе номеров");
+        f->sBitBtn2->setToolTip(longHint);
+        pointTo(f->sBitBtn2);
+        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
+        const toolkit::HintWindow* hint = f->sHintManager1->hintWindow();
+        const QFontMetrics metrics(hint->textFont());
+        QVERIFY(metrics.horizontalAdvance(longHint) > 240);
+        QVERIFY(hint->textRect().width() <= 240);
+        QVERIFY(hint->textRect().width() > 180);
+        QVERIFY(hint->textRect().height() >= 2 * metrics.height());
+    }
+
+    void qtsOwnToolTipsNeverShow() {
+        Windows w;
+        TForm1* f = w.main();
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f->sBitBtn2->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(f->sBitBtn2, &help);
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    void hintsTakeTheSkinsLook() {
+        Windows w;
+        TForm1* f = w.main();
+        pointTo(f->sGauge1);
+        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
+        toolkit::HintWindow* hint = f->sHintManager1->hintWindow();
+        QVERIFY(!hint->ownLook());
+        QCOMPARE(hint->textColor(), kHintText);
+        QVERIFY(hasInk(hint->grab().toImage(), kHintText));
+        // Margins: the skin's one-pixel border plus four.
+        QCOMPARE(hint->textRect().topLeft(), QPoint(5, 5));
+        QCOMPARE(hint->size(), hint->textRect().size() + QSize(10, 10));
+        // The ground runs from light at the top to darker at the bottom.
+        const QImage shot = hint->grab().toImage();
+        const int x = 2;
+        QVERIFY(shot.pixelColor(x, 2).lightness() > shot.pixelColor(x, shot.height() - 3).lightness());
+    }
+
+    // ---- the stored look -------------------------------------------------------------------
+
+    void withoutASkinTheStoredLookApplies_data() {
+        QTest::addColumn<QString>("skinFile");
+        QTest::newRow("no skin file") << QString();
+        QTest::newRow("missing file") << QStringLiteral(":/assets/no-such.skin");
+        QTest::newRow("malformed file") << QStringLiteral("malformed");
+    }
+    void withoutASkinTheStoredLookApplies() {
+        QFETCH(QString, skinFile);
+        QTemporaryDir scratch;
+        if (skinFile == QLatin1String("malformed")) {
+            skinFile = scratch.filePath(QStringLiteral("broken.skin"));
+            QFile file(skinFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("name = Topaz\n[FORM]\nground = white\n");
+        }
+        BuiltInSkin none(skinFile);
+        // Nothing is reported.
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("skin"), QRegularExpression::CaseInsensitiveOption));
+        Windows w;
+        TForm1* f = w.main();
+        QVERIFY(!f->sSkinManager1->active());
+
+        QCOMPARE(pixel(f, {508, 100}), QColor(Qt::white));
+        // The gauge: black bar on white.
+        QCOMPARE(pixel(f->sGauge1, {2, 4}), QColor(Qt::white));
+        f->sGauge1->setProgress(50);
+        QCOMPARE(pixel(f->sGauge1, {2, 4}), QColor(Qt::black));
+        // The label keeps the same ink with and without the skin.
+        QCOMPARE(f->sLabel1->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(f->sLabel1->geometry()).toImage(), kInk));
+        // Push buttons keep the desktop's look; the menu keeps the application's style.
+        QVERIFY(f->sBitBtn2->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
+        QCOMPARE(f->PopupMenu1->style(), QApplication::style());
+        w.about()->show();
+        QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);
+    }
+
+    void withoutASkinHintsTakeTheirOwnLook() {
+        BuiltInSkin none{QString()};
+        Windows w;
+        TForm1* f = w.main();
+        pointTo(f->sBitBtn1);
+        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
+        toolkit::HintWindow* hint = f->sHintManager1->hintWindow();
+        QVERIFY(hint->ownLook());
+        QCOMPARE(hint->textColor(), QColor(Qt::black));
+        QCOMPARE(hint->textFont().pixelSize(), 11);
+        QCOMPARE(hint->textRect().topLeft(), QPoint(6, 3));
+        QCOMPARE(hint->size(), hint->textRect().size() + QSize(12, 6));
+        QVERIFY(qAbs(hint->windowOpacity() - 0.9) < 0.01);
+        const QImage shot = hint->grab().toImage();
+        const int h = shot.height();
+        // White top edge, olive bottom edge, the plain ground in the lower part beside the text.
+        QCOMPARE(shot.pixelColor(3, 0), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(3, h - 1), QColor(128, 128, 0));
+        QCOMPARE(shot.pixelColor(3, h - 2), QColor(250, 252, 182));
+        // Just below the top edge lies the gradient, a good deal darker than the ground.
+        const QColor top = shot.pixelColor(3, 1);
+        QVERIFY2(top.lightness() < QColor(250, 252, 182).lightness() - 30, qPrintable(top.name()));
+    }
+
+    void ownGradientDescriptionIsRead() {
+        const QList<toolkit::GradientStep> steps = toolkit::parseGradient(
+            QStringLiteral("167827;6865090;24;0;0;6865090;6865090;24;0;0;6865090;15400959;24;0;0;"
+                           "15400959;6865090;25;0;0;6865090;6865090;0;0;0"));
+        QCOMPARE(steps.size(), 5);
+        QCOMPARE(steps[0].from, QColor(147, 143, 2));
+        QCOMPARE(steps[0].to, QColor(194, 192, 104));
+        QCOMPARE(steps[2].to, QColor(255, 255, 234));
+        QCOMPARE(steps[3].share, 25);
+        QCOMPARE(steps[4].share, 0);
+        QVERIFY(toolkit::parseGradient(QStringLiteral("1;2;3")).isEmpty());
+        QVERIFY(toolkit::parseGradient(QStringLiteral("1;2;x;0;0")).isEmpty());
+    }
+
+    // ---- the tray icon ---------------------------------------------------------------------
+
+    void trayIconCarriesTheIconAndTitle() {
+        QPointer<toolkit::TrayIcon> tray;
+        {
+            Windows w;
+            tray = w.main()->TrayIcon1;
+            QVERIFY(tray != nullptr);
+            QCOMPARE(tray->toolTip(), QStringLiteral("Bankolt v2.0.0"));
+            const QImage expected = pictures::trayIcon().pixmap(48).toImage();
+            QVERIFY(!expected.isNull());
+            QCOMPARE(tray->icon().pixmap(48).toImage(), expected);
+            QVERIFY(tray->isVisible());
+            QVERIFY(tray->contextMenu() == nullptr);
+            // The title is taken once, when the window is built.
+            toolkit::setTitle(QStringLiteral("другой"));
+            QCOMPARE(tray->toolTip(), QStringLiteral("Bankolt v2.0.0"));
+            toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle));
+        }
+        // Gone with the window.
+        QVERIFY(tray.isNull());
+    }
+
+    void trayIconClicksDoNothing() {
+        Windows w;
+        OpenerRecorder opener;
+        TForm1* f = w.main();
+        const auto visibleWindows = [] {
+            int count = 0;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                count += window->isVisible() ? 1 : 0;
+            return count;
+        };
+        const int before = visibleWindows();
+        for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
+                            QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Context}) {
+            Q_EMIT f->TrayIcon1->activated(reason);
+            QTest::qWait(20);
+        }
+        QCOMPARE(visibleWindows(), before);
+        QVERIFY(f->isVisible() && !f->isMinimized());
+        QVERIFY(!f->translucencyEnabled());
+        QVERIFY(opener.opened.isEmpty());
+        QVERIFY(!toolkit::terminateRequested());
+    }
+};
+
+QTEST_MAIN(LookTest)
+#include "tst_look.moc"
