@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QPushButton>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -41,9 +40,20 @@ bool startProgram(QProcess& process, const QString& dir) {
 
 } // namespace
 
+// An event handler that fails, as a handler of ours would with an unforeseen error.
+class Thrower : public QObject {
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("Something broke");
+        return QObject::event(e);
+    }
+};
+
 class LifecycleTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle)); }
     void init() { toolkit::clearTerminateRequest(); }
 
     void workingFileLivesAsLongAsTheMainWindow() {
@@ -94,7 +104,6 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle));
         {
             TForm1 form;
             QString message;
@@ -138,14 +147,16 @@ private Q_SLOTS:
     }
 
     void errorEscapingAHandlerIsShownAndTheProgramGoesOn() {
-        QPushButton button;
-        connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("Something broke"); });
-        button.show();
+        Thrower thrower;
         BoxAnswerer boxes({QStringLiteral("OK")});
-        QTest::mouseClick(&button, Qt::LeftButton);
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
         QTRY_COMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].title, QStringLiteral("Bankolt v2.0.0"));
         QCOMPARE(boxes.seen()[0].text, QStringLiteral("Something broke."));
         QCOMPARE(boxes.seen()[0].icon, QMessageBox::Critical);
+        // The loop went on: the next event is handled as usual.
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QTRY_COMPARE(boxes.seen().size(), 2);
     }
 
     void everyWayOutOfTheProgramDeletesTheWorkingFile_data() {

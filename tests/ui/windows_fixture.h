@@ -105,9 +105,10 @@ public:
 private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || box == last_)
+        // Marked rather than remembered by address: the next box may live at the same address.
+        if (box == nullptr || !box->isVisible() || box->property("answered").toBool())
             return;
-        last_ = box;
+        box->setProperty("answered", true);
         SeenBox s;
         s.title = box->windowTitle();
         s.text = box->text();
@@ -134,7 +135,6 @@ private:
     QTimer timer_;
     QStringList answers_;
     QList<SeenBox> seen_;
-    QMessageBox* last_ = nullptr;
 };
 
 // Records what the program asks the desktop to open, instead of starting a browser.
