@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace toolkit {
 
@@ -193,6 +194,22 @@ QWidget* HintManager::controlAt(QWidget* window, QPoint windowPos) {
 }
 
 bool HintManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->isWindowType()) {
+        // Moves without a button reach the platform window whether or not any widget tracks the
+        // mouse, which none of ours does; widgets only see them while a button is held.
+        if (event->type() == QEvent::MouseMove) {
+            const auto* window = static_cast<QWindow*>(watched);
+            const auto widgets = QApplication::topLevelWidgets();
+            for (QWidget* w : widgets) {
+                if (w->windowHandle() == window && w != window_) {
+                    const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                    pointerAt(controlAt(w, w->mapFromGlobal(global)), global);
+                    break;
+                }
+            }
+        }
+        return false;
+    }
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
