@@ -126,20 +126,19 @@ void TForm1::createControls() {
     Image2->setCentered(true);
     Image2->setPicture(pictures::title());
 
-    sBitBtn1 = new toolkit::Button(this);
-    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
-    sBitBtn1->setText(QStringLiteral("OK"));
-    sBitBtn1->setToolTip(QStringLiteral("Нажми и проверь!"));
-    sBitBtn1->setGeometry(72, 120, 57, 17);
+    auto makeButton = [&](const char* name, const QString& caption, const QString& hint, QRect place) {
+        auto* button = new toolkit::Button(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption);
+        button->setToolTip(hint);
+        button->setAccessibleDescription(hint);
+        button->setGeometry(place);
+        button->setCursor(drag);
+        return button;
+    };
+    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), {72, 120, 57, 17});
     sBitBtn1->setEnabled(false);
-    sBitBtn1->setCursor(drag);
-
-    sBitBtn2 = new toolkit::Button(this);
-    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
-    sBitBtn2->setText(QStringLiteral("Очистить"));
-    sBitBtn2->setToolTip(QStringLiteral("Очистка полей ввода"));
-    sBitBtn2->setGeometry(8, 120, 59, 17);
-    sBitBtn2->setCursor(drag);
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Очистить"), QStringLiteral("Очистка полей ввода"), {8, 120, 59, 17});
 
     auto makeEdit = [&](const char* name, QRect place, const QString& hint, const QString& accessibleName) {
         auto* edit = new toolkit::Edit(this);
