@@ -19,6 +19,29 @@ QByteArray listBytes() {
     return QByteArray(list.data(), qsizetype(list.size()));
 }
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Runs the enclosing test with `dir` as the current directory.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~CurrentDirectory() { QDir::setCurrent(previous_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    QString previous_;
+};
+
 QString binary() { return qEnvironmentVariable("BANKOLT_BUILD_DIR") + QStringLiteral("/bankolt"); }
 
 // Starts the real program on the offscreen platform in `dir` and waits for its working file.
@@ -61,9 +84,7 @@ private Q_SLOTS:
         {
             Windows w;
             file = w.workingFile();
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), listBytes());
+            QCOMPARE(readAll(file), listBytes());
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
             QCOMPARE(st.st_mode & 07777, 0444u);
@@ -78,32 +99,19 @@ private Q_SLOTS:
     void unmarkedFileIsReplacedSilently() {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("1000.bas"));
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("stale");
-        old.close();
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        {
-            TForm1 form;
-            form.FormCreate();
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), listBytes());
-        }
-        QDir::setCurrent(previous);
+        writeAll(file, "stale");
+        CurrentDirectory here(dir.path());
+        TForm1 form;
+        form.FormCreate();
+        QCOMPARE(readAll(file), listBytes());
     }
 
     void markedFileIsKeptAndReported() {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("1000.bas"));
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("left by a killed run");
-        old.close();
+        writeAll(file, "left by a killed run");
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        CurrentDirectory here(dir.path());
         {
             TForm1 form;
             QString message;
@@ -120,13 +128,10 @@ private Q_SLOTS:
             QCOMPARE(boxes.seen()[0].text, message + u'.');
             QCOMPARE(boxes.seen()[0].icon, QMessageBox::Critical);
             QCOMPARE(boxes.seen()[0].buttons, QStringList{QStringLiteral("OK")});
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray("left by a killed run"));
+            QCOMPARE(readAll(file), QByteArray("left by a killed run"));
         }
         // The exit sequence deletes the leftover too.
         QVERIFY(!QFile::exists(file));
-        QDir::setCurrent(previous);
     }
 
     void errorBoxAddsAPeriodOnlyWhereNeeded_data() {
