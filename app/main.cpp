@@ -4,6 +4,7 @@
 #include "ui/about/form2.h"
 #include "ui/main/form1.h"
 #include "ui/main/texts.h"
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/application.h"
 
 #include <exception>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // never because the About window happened to be the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::installTerminationSignals();
+    toolkit::installAccessibility();
 
     auto* main = new TForm1;
     try {

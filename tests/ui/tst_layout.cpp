@@ -3,15 +3,19 @@
 
 #include "windows_fixture.h"
 
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/speed_button.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QWindow>
 
 class LayoutTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { toolkit::installAccessibility(); }
+
     void windowIsBorderlessAndFixed() {
         Windows w;
         TForm1* f = w.main();
@@ -139,6 +143,39 @@ private Q_SLOTS:
             QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
             QCOMPARE(c->cursor().hotSpot(), QPoint(0, 0));
         }
+    }
+
+    void screenReaderSeesNamesRolesAndTheGauge() {
+        Windows w;
+        TForm1* f = w.main();
+        const struct {
+            QWidget* control;
+            QAccessible::Role role;
+            QString name;
+            QString description;
+        } table[] = {
+            {f->sEdit1, QAccessible::EditableText, "Серия", "Вводим две буковки"},
+            {f->sEdit2, QAccessible::EditableText, "Цифры", "Вводим циферки"},
+            {f->sEdit3, QAccessible::EditableText, "Введенный номерок", "Последний введенный номерок"},
+            {f->sGauge1, QAccessible::ProgressBar, "Прогресс", "Прогресс сверки с базой номеров"},
+            {f->sBitBtn1, QAccessible::Button, "OK", "Нажми и проверь!"},
+            {f->sSpeedButton5, QAccessible::Button, " Выход ", ""},
+        };
+        for (const auto& row : table) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row.control);
+            QVERIFY(a != nullptr);
+            QCOMPARE(a->role(), row.role);
+            QCOMPARE(a->text(QAccessible::Name), row.name);
+            if (!row.description.isEmpty())
+                QCOMPARE(a->text(QAccessible::Description), row.description);
+        }
+        QCOMPARE(f->sLabel1->buddy(), f->sEdit1);
+
+        f->sGauge1->setProgress(42);
+        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(f->sGauge1)->valueInterface();
+        QVERIFY(value != nullptr);
+        QCOMPARE(value->currentValue().toInt(), 42);
+        QCOMPARE(value->maximumValue().toInt(), 100);
     }
 
     void renderedWindow() {

@@ -1,5 +1,6 @@
 #include "ui/toolkit/controls.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +83,8 @@ void Gauge::setProgress(int value) {
         return;
     progress_ = value;
     update();
+    QAccessibleValueChangeEvent changed(this, value);
+    QAccessible::updateAccessibility(&changed);
     Q_EMIT progressChanged(value);
 }
 
