@@ -7,9 +7,26 @@
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/application.h"
 
+#include "check/working_file.h"
+
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 using namespace bankolt;
+
+namespace {
+
+// Where the exit sequence cannot run, because Qt ends the process itself when the X server goes
+// away with the desktop session, the working file is still removed on the way out.
+std::string workingFileLeft;
+
+void removeLeftWorkingFile() {
+    if (!workingFileLeft.empty())
+        removeWorkingFile(workingFileLeft);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     toolkit::Application app(argc, argv);
@@ -27,6 +44,8 @@ int main(int argc, char** argv) {
         // Reported while the window is still hidden; start-up then goes on.
         toolkit::showErrorBox(QString::fromUtf8(e.what()));
     }
+    workingFileLeft = main->workingFilePath().toStdString();
+    std::atexit(removeLeftWorkingFile);
     main->show();
 
     auto* about = new TForm2;
@@ -40,5 +59,6 @@ int main(int argc, char** argv) {
     Form1->hide();
     delete Form2;
     delete Form1;
+    workingFileLeft.clear();
     return code;
 }
