@@ -41,23 +41,26 @@ def name(acc):
     return (acc.name or "").strip()
 
 
-def descendants(root):
-    stack = [root]
+def descendants(root, depth=None):
+    """root and everything below it, down to `depth` levels (all when None)."""
+    stack = [(root, 0)]
     while stack:
-        acc = stack.pop()
+        acc, level = stack.pop()
         if acc is None:
             continue
         yield acc
+        if depth is not None and level >= depth:
+            continue
         try:
             children = list(acc)
         except Exception:  # noqa: BLE001 - a child may vanish while we walk
             children = []
-        stack.extend(reversed(children))
+        stack.extend((child, level + 1) for child in reversed(children))
 
 
-def find_all(root, role_name=None, name_is=None, showing=None):
+def find_all(root, role_name=None, name_is=None, showing=None, depth=None):
     found = []
-    for acc in descendants(root):
+    for acc in descendants(root, depth):
         try:
             if role_name is not None and role(acc) != role_name:
                 continue
@@ -71,10 +74,10 @@ def find_all(root, role_name=None, name_is=None, showing=None):
     return found
 
 
-def find(root, role_name=None, name_is=None, timeout=20, showing=None):
+def find(root, role_name=None, name_is=None, timeout=20, showing=None, depth=None):
     """The one accessible with that role and (stripped) name, waited for."""
     def probe():
-        hits = find_all(root, role_name, name_is, showing)
+        hits = find_all(root, role_name, name_is, showing, depth)
         return hits[0] if len(hits) == 1 else None
     return wait_for(probe, timeout=timeout,
                     what="one %s named %r" % (role_name or "object", name_is))

@@ -7,7 +7,7 @@ import unittest
 
 import a11y
 import drive
-from drive import Program, Window
+from drive import Program
 from util import wait_for
 
 DESKTOP = None  # set by run_e2e.py for the whole run
@@ -57,8 +57,13 @@ class Run:
     def desktop(self):
         return self.program.desktop
 
+    @property
+    def form(self):
+        """The main window's accessible (message boxes are its siblings, not its children)."""
+        return a11y.find(self.app, None, "Bankolt", depth=1)
+
     def control(self, role, name):
-        return a11y.find(self.app, role, name)
+        return a11y.find(self.form, role, name)
 
     @property
     def series(self):
@@ -74,7 +79,15 @@ class Run:
 
     @property
     def gauge(self):
-        return self.control("progress bar", "Прогресс")
+        return self.control(None, "Прогресс")
+
+    def gauge_value(self):
+        gauge = self.gauge
+        try:
+            return a11y.value(gauge)
+        except NotImplementedError:
+            raise AssertionError("the gauge (role %r) offers no value over AT-SPI"
+                                 % a11y.role(gauge)) from None
 
     @property
     def ok(self):

@@ -11,6 +11,8 @@ from util import wait_for
 
 WORKING_FILE = "1000.bas"
 APP_TITLE = "Bankolt v2.0.0"
+# The main window's own caption is "Bankolt"; the task list may show the title instead.
+MAIN_WINDOW_NAME = r"^Bankolt( v2\.0\.0)?$"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -25,9 +27,16 @@ class Window:
     def __repr__(self):
         return "Window(%s)" % self.id
 
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.id == self.id
+
+    def __hash__(self):
+        return hash(self.id)
+
     def info(self):
-        """xwininfo's fields, e.g. 'Absolute upper-left X', 'Width', 'Map State'."""
-        out = self.desktop.run(["xwininfo", "-id", self.id]).stdout
+        """xwininfo's fields, e.g. 'Absolute upper-left X', 'Width', 'Map State'; empty when
+        the window no longer exists."""
+        out = self.desktop.run(["xwininfo", "-id", self.id], check=False).stdout
         fields = {}
         for line in out.splitlines():
             key, sep, value = line.strip().partition(": ")
@@ -65,6 +74,21 @@ class Window:
     def net_states(self):
         value = self.prop("_NET_WM_STATE") or ""
         return {s.strip() for s in value.split(",") if s.strip()}
+
+    def window_types(self):
+        """_NET_WM_WINDOW_TYPE as a set (Qt lists a KDE-only type before the standard one)."""
+        value = self.prop("_NET_WM_WINDOW_TYPE")
+        return {t.strip() for t in value.split(",")} if value else {"_NET_WM_WINDOW_TYPE_NORMAL"}
+
+    def is_active(self):
+        out = self.desktop.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
+        return out == self.id
+
+    def wait_active(self, timeout=20):
+        """Keys go to the active window only; wait until that is this one."""
+        wait_for(self.is_active, timeout=timeout,
+                 what=lambda: "%s to be the active window (now %r)"
+                 % (self, active_window_name(self.desktop)))
 
     def is_minimised(self):
         # AT-SPI keeps reporting "showing" for a minimised window; X knows better.
@@ -108,8 +132,20 @@ def type_text(desktop, text):
     desktop.run(["xdotool", "type", "--delay", "60", text])
 
 
+def pointer(desktop):
+    out = desktop.run(["xdotool", "getmouselocation", "--shell"]).stdout
+    fields = dict(line.split("=", 1) for line in out.split())
+    return int(fields["X"]), int(fields["Y"])
+
+
+def move_pointer(desktop, x, y):
+    # Not "mousemove --sync": that waits forever when the pointer is already there.
+    desktop.run(["xdotool", "mousemove", str(x), str(y)])
+    wait_for(lambda: pointer(desktop) == (x, y), what="the pointer to reach %d,%d" % (x, y))
+
+
 def click(desktop, x, y, button=1):
-    desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    move_pointer(desktop, x, y)
     desktop.run(["xdotool", "click", str(button)])
 
 
@@ -117,7 +153,7 @@ def drag(desktop, start, end, steps=12):
     """Presses the left button at start, moves to end in small steps, releases. The window
     manager needs a breath between steps, or it can stay stuck in move mode."""
     (x0, y0), (x1, y1) = start, end
-    desktop.run(["xdotool", "mousemove", "--sync", str(x0), str(y0)])
+    move_pointer(desktop, x0, y0)
     desktop.run(["xdotool", "mousedown", "1"])
     try:
         for i in range(1, steps + 1):
@@ -233,24 +269,37 @@ class Program:
         argv += ["--pid", str(self.pid)]
         argv += ["--name", name] if name else ["--name", "."]
         out = self.desktop.run(argv, check=False).stdout.split()
-        return [Window(self.desktop, w) for w in out]
+        # xdotool also reports windows that merely hold one of ours (the tray's panel).
+        return [w for w in (Window(self.desktop, i) for i in out) if window_pid(w) == self.pid]
 
     def wait_window(self, name, timeout=20):
         """The program's one mapped top-level window whose name matches `name`."""
-        found = wait_for(lambda: self.windows(name), timeout=timeout,
-                         what="a visible window named %r of the program" % name)
+        found = wait_for(lambda: [w for w in self.windows(name) if is_top_level(w)],
+                         timeout=timeout, what="a visible window named %r of the program" % name)
         return found[0]
 
     def main_window(self, timeout=20):
-        return self.wait_window("^Bankolt$", timeout)
+        """The main window: an ordinary top-level window (not a dialog) named by the program."""
+        def probe():
+            return [w for w in self.windows(MAIN_WINDOW_NAME)
+                    if is_top_level(w) and "_NET_WM_WINDOW_TYPE_NORMAL" in w.window_types()]
+        return wait_for(probe, timeout=timeout, what="the main window")[0]
 
 
 # ---------------------------------------------------------------------------------------------
 # The desktop's view of the program
 
 
-def _ids(value):
-    return [v.strip() for v in (value or "").split("#", 1)[-1].split(",") if v.strip()]
+def _ids(xprop_output):
+    """Window ids of a window-list property: "NAME(WINDOW): window id # 0x1, 0x2"."""
+    if "#" not in xprop_output:
+        return []
+    return [v.strip() for v in xprop_output.split("#", 1)[1].split(",") if v.strip()]
+
+
+def _client_list(desktop):
+    return [int(w, 16) for w in
+            _ids(desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False).stdout)]
 
 
 def window_pid(window):
@@ -258,23 +307,21 @@ def window_pid(window):
     return int(value) if value and value.isdigit() else None
 
 
+def is_top_level(window):
+    """A window the window manager manages (not the tray icon, which lives inside the tray)."""
+    return int(window.id) in _client_list(window.desktop)
+
+
 def task_list(desktop, pid):
     """(window, name) of the program's entries in the task list: the managed windows that do
     not ask to be left out of it."""
-    root = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False).stdout
     entries = []
-    for wid in _ids(root.partition("=")[2] if "=" in root else ""):
-        w = Window(desktop, int(wid, 16))
+    for wid in _client_list(desktop):
+        w = Window(desktop, wid)
         if window_pid(w) != pid or "_NET_WM_STATE_SKIP_TASKBAR" in w.net_states():
             continue
         entries.append((w, w.name()))
     return entries
-
-
-def is_top_level(window):
-    """A window the window manager manages (not the tray icon, which lives inside the tray)."""
-    root = window.desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False).stdout
-    return "%#x" % int(window.id) in _ids(root.partition("=")[2])
 
 
 def tray_icon(desktop, pid):

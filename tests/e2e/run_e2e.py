@@ -22,19 +22,28 @@ from drive import screenshot  # noqa: E402
 
 
 class _Result(unittest.TextTestResult):
-    """Takes a picture of the screen the moment a test fails, before its cleanups run."""
+    """Takes a picture of the screen the moment a test fails, before its cleanups run, and
+    tells why at once, so that a run cut short by a timeout still shows its failures."""
 
-    def _shoot(self, test):
+    def _report(self, test, err):
         if base.DESKTOP is not None:
             screenshot(base.DESKTOP, "FAILED-" + test.id())
+        self.stream.writeln()
+        self.stream.writeln("%s\n%s" % (test, self._exc_info_to_string(err, test)))
+        self.stream.flush()
 
     def addFailure(self, test, err):
-        self._shoot(test)
+        self._report(test, err)
         super().addFailure(test, err)
 
     def addError(self, test, err):
-        self._shoot(test)
+        self._report(test, err)
         super().addError(test, err)
+
+    def addSubTest(self, test, subtest, err):
+        if err is not None:
+            self._report(subtest, err)
+        super().addSubTest(test, subtest, err)
 
 
 def _stop_on_signal(signum, _frame):

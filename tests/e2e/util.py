@@ -10,7 +10,8 @@ class WaitTimeout(AssertionError):
 
 
 def wait_for(probe, timeout=DEFAULT_TIMEOUT, interval=0.05, what="the condition"):
-    """Returns the first truthy result of probe(); fails with `what` after `timeout` seconds.
+    """Returns the first truthy result of probe(); fails with `what` after `timeout` seconds
+    (`what` may be a function, asked at that moment, to tell how things stand then).
     Exceptions of the probe count as "not yet" until the deadline, then the last is reported."""
     deadline = time.monotonic() + timeout
     last_error = None
@@ -24,6 +25,8 @@ def wait_for(probe, timeout=DEFAULT_TIMEOUT, interval=0.05, what="the condition"
             last_error = error
         if time.monotonic() >= deadline:
             detail = " (last error: %r)" % (last_error,) if last_error else ""
+            if callable(what):
+                what = what()
             raise WaitTimeout("timed out after %.0f s waiting for %s%s" % (timeout, what, detail))
         time.sleep(interval)
 
