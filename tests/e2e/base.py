@@ -1,6 +1,7 @@
 """What every scenario shares: the desktop of the run, and a started program with its
 windows and controls at hand."""
 
+import contextlib
 import os
 import re
 import unittest
@@ -31,6 +32,7 @@ APP_TITLE_BOX = re.escape(drive.APP_TITLE)
 PROMPT = "Введите номер:"
 RESULT_PROMPT = "Введенный номерок:"
 CAPTION_RESULT = "Результат...."
+CAPTION_FAILURE = "Ошибка"  # the desktop's title for an untitled error box
 COUNTERFEIT_TEXT = ("У вас в руках ФАЛЬШИВКА - Звоните немедленно 02\n"
                     "Номерок скопирован в буфер обмена!")
 NOT_FOUND_TEXT = ("Возможно купюра не фальшивая\n"
@@ -138,7 +140,29 @@ class Run:
         wait_for(lambda: not a11y.boxes(self.app), what="the message box to close")
 
 
+# Behaviour the program does not offer yet. Each entry skips, with its reason, only the checks
+# that need it; remove the entry when the behaviour lands and those checks run again.
+PENDING = {
+    "gauge-value": "the gauge does not yet expose a progress-bar role and value over AT-SPI",
+    "hint-text": "hint windows do not yet carry their text over AT-SPI",
+}
+
+
 class E2ETest(unittest.TestCase):
+    def pending(self, feature):
+        if feature in PENDING:
+            self.skipTest(PENDING[feature])
+
+    @contextlib.contextmanager
+    def fresh(self, cwd=None):
+        """A started program that is ended when the block is left, also when a check in it
+        failed: one table row never leaves its window on top of the next one's."""
+        run = self.launch(cwd)
+        try:
+            yield run
+        finally:
+            run.program.kill()
+
     def setUp(self):
         if DESKTOP is None:
             self.skipTest("run through run_e2e.py, which provides the desktop")

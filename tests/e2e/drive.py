@@ -13,6 +13,7 @@ WORKING_FILE = "1000.bas"
 APP_TITLE = "Bankolt v2.0.0"
 # The main window's own caption is "Bankolt"; the task list may show the title instead.
 MAIN_WINDOW_NAME = r"^Bankolt( v2\.0\.0)?$"
+OPAQUE = 0xFFFFFFFF  # _NET_WM_WINDOW_OPACITY of a fully opaque window
 
 
 # ---------------------------------------------------------------------------------------------
@@ -67,9 +68,12 @@ class Window:
         return self.desktop.run(["xdotool", "getwindowname", self.id]).stdout.rstrip("\n")
 
     def opacity(self):
-        """_NET_WM_WINDOW_OPACITY as an integer, or None when the window is fully opaque."""
+        """_NET_WM_WINDOW_OPACITY as an integer; a window without it is fully opaque."""
         value = self.prop("_NET_WM_WINDOW_OPACITY")
-        return None if value is None else int(value.split(",")[0])
+        return OPAQUE if value is None else int(value.split(",")[0])
+
+    def is_override_redirect(self):
+        return self.info().get("Override Redirect State") == "yes"
 
     def net_states(self):
         value = self.prop("_NET_WM_STATE") or ""
@@ -277,6 +281,12 @@ class Program:
         found = wait_for(lambda: [w for w in self.windows(name) if is_top_level(w)],
                          timeout=timeout, what="a visible window named %r of the program" % name)
         return found[0]
+
+    def popups(self):
+        """The program's unmanaged windows on screen: pop-up menus and hint windows."""
+        icon = tray_icon(self.desktop, self.pid)
+        return [w for w in self.windows() if w != icon and w.is_override_redirect()
+                and w.is_viewable()]
 
     def main_window(self, timeout=20):
         """The main window: an ordinary top-level window (not a dialog) named by the program."""

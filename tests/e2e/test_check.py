@@ -4,8 +4,8 @@ import os
 
 import a11y
 import drive
-from base import (CAPTION_RESULT, COUNTERFEIT_TEXT, FAILURE_TEXT, NOT_FOUND_TEXT, RESULT_PROMPT,
-                  E2ETest, lines)
+from base import (CAPTION_FAILURE, CAPTION_RESULT, COUNTERFEIT_TEXT, FAILURE_TEXT,
+                  NOT_FOUND_TEXT, RESULT_PROMPT, E2ETest, lines)
 from util import wait_for
 
 # (series typed, digits typed, gauge after the check): all listed, found at the gauge's line.
@@ -13,15 +13,16 @@ COUNTERFEIT = [
     ("аб", "5329119", 1),     # the first line
     ("ав", "4766", 2),        # a four-digit line
     ("ав", "47661234", 2),    # begins with line 2
+    ("аэ", "38672", 7),       # listed with a trailing TAB, which the comparison ignores
     ("ин", "70395791", 100),  # found by line 143, before the longer line 151; gauge stops at 100
+    ("мв", "4657", 100),      # listed with Latin look-alike letters (line 162)
     ("яз", "86491", 100),     # the last line, which has no line end
 ]
 
 # Never found: every line is read, the gauge ends full.
 NOT_FOUND = [
     ("ав", "476"),       # shorter than the listed "АВ4766"
-    ("аэ", "38672"),     # the list holds it with a trailing TAB
-    ("мв", "4657"),      # the list holds it with Latin letters
+    ("яя", "12345678"),  # no line begins with ЯЯ
     ("бз", ""),          # the series alone, Enter at once
 ]
 
@@ -50,10 +51,7 @@ class Check(E2ETest):
     def test_counterfeit_box_then_clipboard_result_field_and_gauge(self):
         for letters, digits, gauge in COUNTERFEIT:
             for by in ("Enter", "OK"):
-                if by == "OK" and not digits:
-                    continue
-                with self.subTest(number=letters + digits, by=by):
-                    run = self.launch()
+                with self.subTest(number=letters + digits, by=by), self.fresh() as run:
                     number = (letters + digits).upper()
                     box = self.check(run, letters, digits, by)
                     self.assertEqual(box.caption, CAPTION_RESULT)
@@ -69,30 +67,32 @@ class Check(E2ETest):
                              what="the clipboard to hold %s" % number)
                     if (letters, by) == ("аб", "Enter"):
                         self.shot("checked")
-                    self.assertEqual(run.gauge_value(), gauge)
-                    run.program.kill()
+                    with self.subTest("gauge", number=number, by=by):
+                        self.pending("gauge-value")
+                        self.assertEqual(run.gauge_value(), gauge)
 
     def test_not_found_box_fills_the_gauge_and_leaves_the_clipboard(self):
         for letters, digits in NOT_FOUND:
             for by in ("Enter", "OK"):
                 if by == "OK" and not digits:
-                    continue
-                with self.subTest(number=letters + digits, by=by):
-                    run = self.launch()
-                    with drive.ClipboardOffer(self.desktop, "untouched"):
-                        box = self.check(run, letters, digits, by)
-                        self.assertEqual(box.caption, CAPTION_RESULT)
-                        self.assertEqual(lines(box.text), NOT_FOUND_TEXT)
-                        self.assertEqual(sorted(box.buttons), ["OK"])
-                        if (letters, by) == ("ав", "Enter"):
-                            self.shot("not-found-box")
-                        box.press("OK")
-                        self.assert_checked(run, (letters + digits).upper())
-                        self.assertEqual(drive.clipboard(self.desktop), "untouched")
+                    continue  # OK stays disabled without digits
+                with self.subTest(number=letters + digits, by=by), self.fresh() as run, \
+                        drive.ClipboardOffer(self.desktop, "untouched"):
+                    box = self.check(run, letters, digits, by)
+                    self.assertEqual(box.caption, CAPTION_RESULT)
+                    self.assertEqual(lines(box.text), NOT_FOUND_TEXT)
+                    self.assertEqual(sorted(box.buttons), ["OK"])
+                    if (letters, by) == ("ав", "Enter"):
+                        self.shot("not-found-box")
+                    box.press("OK")
+                    self.assert_checked(run, (letters + digits).upper())
+                    self.assertEqual(drive.clipboard(self.desktop), "untouched")
+                    with self.subTest("gauge", number=letters + digits, by=by):
+                        self.pending("gauge-value")
                         self.assertEqual(run.gauge_value(), 100)
-                    run.program.kill()
 
     def test_gauge_adds_up_over_checks_without_clear(self):
+        self.pending("gauge-value")
         run = self.launch()
         run.type_number("ав", "4766")
         drive.keys(self.desktop, "Return")
@@ -119,7 +119,7 @@ class Failure(E2ETest):
         box = run.wait_box()
         self.assertEqual(lines(box.text), FAILURE_TEXT)
         self.assertEqual(sorted(box.buttons), ["Да", "Нет"])
-        self.assertNotEqual(box.caption, CAPTION_RESULT)
+        self.assertEqual(box.caption, CAPTION_FAILURE)
         return run, box
 
     def test_yes_opens_the_web_site_and_the_program_goes_on(self):

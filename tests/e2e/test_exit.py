@@ -2,10 +2,11 @@
 
 import os
 
-import a11y
 import drive
 from base import E2ETest
 from util import wait_for
+
+MENU_POINT = (68, 148)  # on the gauge: no menu of its own, and no window move
 
 
 def by_exit_button(test, run):
@@ -13,11 +14,16 @@ def by_exit_button(test, run):
 
 
 def by_menu_item(test, run):
-    run.click_at((300, 200), button=3)
-    item = wait_for(lambda: a11y.find_all(run.app, "menu item", "Выход", showing=True),
-                    what="the pop-up menu's exit item")[0]
+    # Qt keeps pop-up menus out of the accessibility tree, so the menu is found on screen and
+    # driven like a keyboard user does: Up from the top wraps round to the last item, "Выход".
+    x, y = run.point(MENU_POINT)
+    drive.click(test.desktop, x, y, button=3)
+    menu = wait_for(run.program.popups, what="the pop-up menu to open")[0]
+    mx, my, mw, _ = menu.geometry()
+    test.assertLessEqual(abs(mx + mw // 2 - x), 1, "the menu is centred on the click")
+    test.assertEqual(my, y)
     test.shot("menu")
-    a11y.press(item)
+    drive.keys(test.desktop, "Up", "Return")
 
 
 def by_alt_f4(test, run):
@@ -45,14 +51,15 @@ class WaysOut(E2ETest):
     def test_every_way_out_deletes_the_working_file(self):
         for way in WAYS_OUT:
             for about_shown in (False, True):
-                with self.subTest(way=way.__name__, about_shown=about_shown):
-                    run = self.launch()
+                with self.subTest(way=way.__name__, about_shown=about_shown), \
+                        self.fresh() as run:
                     self.assertTrue(os.path.exists(run.program.working_file))
                     if about_shown:
                         run.click_side_button("О Программе")
-                        wait_for(lambda: run.window.opacity() is not None,
+                        wait_for(lambda: run.window.opacity() != drive.OPAQUE,
                                  what="the About window to show")
                         run.window.activate()
+                        run.window.wait_active()
                     way(self, run)
                     self.wait_exit(run.program)
                     self.assertFalse(os.path.lexists(run.program.working_file))

@@ -1,6 +1,7 @@
 """The windows on the desktop: moving, the About window's dimming, minimise and restore."""
 
 import drive
+from drive import OPAQUE
 from base import BACKGROUND, TITLE_PICTURE, E2ETest
 from util import still_true, wait_for
 
@@ -43,16 +44,17 @@ class About(E2ETest):
 
     def test_about_dims_the_main_window_and_a_click_on_its_picture_restores_it(self):
         run = self.launch()
-        self.assertIsNone(run.window.opacity(), "opaque at start")
+        self.assertEqual(run.window.opacity(), OPAQUE, "opaque at start")
         run.click_side_button("О Программе")
         about = self.about_window(run)
         wait_for(lambda: run.window.opacity() == DIMMED, what="the main window to dim")
         self.assertEqual(about.geometry(), (785, 441, 349, 198))
-        self.assertIsNone(about.opacity())
+        self.assertEqual(about.opacity(), OPAQUE)
         self.shot("about")
         drive.click(self.desktop, *about.point(175, 100))
         wait_for(lambda: not about.is_viewable(), what="the About window to close")
-        wait_for(lambda: run.window.opacity() is None, what="the main window to be opaque again")
+        wait_for(lambda: run.window.opacity() == OPAQUE,
+                 what="the main window to be opaque again")
         self.assertTrue(run.window.is_viewable())
 
     def test_minimise_and_restore_bring_both_windows_back(self):
