@@ -38,6 +38,8 @@ private:
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("toolkit::Gauge"))
         return new AccessibleGauge(static_cast<Gauge*>(object));
+    if (className == QLatin1String("toolkit::HintWindow"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
     if (className == QLatin1String("toolkit::Image"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     return nullptr;

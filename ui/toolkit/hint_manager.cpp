@@ -78,6 +78,8 @@ HintWindow::HintWindow(QWidget* parent)
 
 void HintWindow::setHint(const QString& text, int wrapWidth) {
     text_ = text;
+    // A screen reader reads the hint as the tool tip's name.
+    setAccessibleName(text);
     const SkinSection* skin = skinHint();
     ownLook_ = skin == nullptr;
     int marginX = kOwnMarginX;
@@ -215,8 +217,8 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::ToolTip:
-        // Our hints replace Qt's tool tips.
-        return true;
+        // Our hints replace Qt's tool tips in our own windows; others (the tray's) keep theirs.
+        return widget->window()->inherits("toolkit::Form");
     case QEvent::MouseMove: {
         QWidget* window = widget->window();
         if (window == window_)
