@@ -118,6 +118,12 @@ def press(acc):
     raise AssertionError("%s %r offers no press action (only %s)" % (role(acc), name(acc), names))
 
 
+def extents(acc):
+    """(x, y, width, height) on the screen, as the program itself believes them."""
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
 def focus(acc):
     acc.queryComponent().grabFocus()
 

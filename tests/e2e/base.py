@@ -106,6 +106,14 @@ class Run:
         assert len(labels) == 1, "expected one prompt label, found %r" % [a.name for a in labels]
         return labels[0].name
 
+    def wait_knows_its_place(self):
+        """Waits until the program places its window where the window manager shows it. A
+        program that believes otherwise starts a drag from a wrong point, and tells a screen
+        reader wrong places."""
+        wait_for(lambda: a11y.extents(self.form) == self.window.geometry(),
+                 what=lambda: "the program to see its window at %s (it sees %s)"
+                 % (self.window.geometry(), a11y.extents(self.form)))
+
     def point(self, xy):
         return self.window.point(*xy)
 
@@ -114,6 +122,15 @@ class Run:
 
     def click_side_button(self, caption):
         self.click_at(SIDE_BUTTONS[caption])
+
+    def open_about(self):
+        """Clicks "О Программе" and returns the About window once it shows."""
+        self.click_side_button("О Программе")
+        others = wait_for(lambda: [w for w in self.program.windows()
+                                   if w != self.window and drive.is_top_level(w)],
+                          what="the About window to show")
+        assert len(others) == 1, "one About window, not %r" % others
+        return others[0]
 
     def type_number(self, letters, digits):
         """Types the series letters, waits for the digits field to take the focus, types the

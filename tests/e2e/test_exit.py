@@ -55,9 +55,7 @@ class WaysOut(E2ETest):
                         self.fresh() as run:
                     self.assertTrue(os.path.exists(run.program.working_file))
                     if about_shown:
-                        run.click_side_button("О Программе")
-                        wait_for(lambda: run.window.opacity() != drive.OPAQUE,
-                                 what="the About window to show")
+                        run.open_about()
                         run.window.activate()
                         run.window.wait_active()
                     way(self, run)

@@ -18,6 +18,7 @@ class StartUp(E2ETest):
         self.assertEqual(run.window.geometry(), (705, 426, 509, 228))
         self.assertEqual(run.window.prop("_NET_FRAME_EXTENTS"), "0, 0, 0, 0",
                          "the window manager must draw no title bar and no frame")
+        run.wait_knows_its_place()
         self.assertTrue(a11y.has_state(run.series, "focused"))
         self.assertEqual(a11y.text(run.series), "")
         self.assertFalse(a11y.has_state(run.digits, "enabled"))

@@ -11,6 +11,7 @@ DIMMED = 0xA0A0A0A0  # 160 of 255, as the window manager's opacity property spel
 class Move(E2ETest):
     def test_drag_on_the_background_moves_the_window(self):
         run = self.launch()
+        run.wait_knows_its_place()
         x0, y0 = run.window.position()
         start = run.point(BACKGROUND)
         drive.drag(self.desktop, start, (start[0] - 200, start[1] - 150))
@@ -21,6 +22,7 @@ class Move(E2ETest):
 
     def test_drag_on_the_title_picture_does_not_move_it(self):
         run = self.launch()
+        run.wait_knows_its_place()
         before = run.window.position()
         start = run.point(TITLE_PICTURE)
         drive.drag(self.desktop, start, (start[0] + 150, start[1] + 120))
@@ -35,18 +37,10 @@ class Move(E2ETest):
 
 
 class About(E2ETest):
-    def about_window(self, run):
-        others = wait_for(lambda: [w for w in run.program.windows()
-                                   if w.id != run.window.id and drive.is_top_level(w)],
-                          what="the About window to show")
-        self.assertEqual(len(others), 1, "one About window")
-        return others[0]
-
     def test_about_dims_the_main_window_and_a_click_on_its_picture_restores_it(self):
         run = self.launch()
         self.assertEqual(run.window.opacity(), OPAQUE, "opaque at start")
-        run.click_side_button("О Программе")
-        about = self.about_window(run)
+        about = run.open_about()
         wait_for(lambda: run.window.opacity() == DIMMED, what="the main window to dim")
         self.assertEqual(about.geometry(), (785, 441, 349, 198))
         self.assertEqual(about.opacity(), OPAQUE)
@@ -59,8 +53,7 @@ class About(E2ETest):
 
     def test_minimise_and_restore_bring_both_windows_back(self):
         run = self.launch()
-        run.click_side_button("О Программе")
-        about = self.about_window(run)
+        about = run.open_about()
         wait_for(lambda: run.window.opacity() == DIMMED, what="the main window to dim")
         run.window.activate()  # the side buttons are on the main window, now in front
         run.window.wait_active()
