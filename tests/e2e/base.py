@@ -161,7 +161,6 @@ class Run:
 # that need it; remove the entry when the behaviour lands and those checks run again.
 PENDING = {
     "gauge-value": "the gauge does not yet expose a progress-bar role and value over AT-SPI",
-    "hint-text": "hint windows do not yet carry their text over AT-SPI",
 }
 
 

@@ -58,9 +58,9 @@ class StartUp(E2ETest):
         self.assertLess(abs(tx + tw // 2 - (x + w // 2)) + abs(ty + th // 2 - (y + h // 2)), 200,
                         "the tooltip shows next to the icon")
         self.shot("tray-tooltip")
-        with self.subTest("tooltip text"):
-            self.pending("hint-text")
-            self.assertEqual(len(a11y.find_all(run.app, None, APP_TITLE, showing=True)), 1)
+        # A screen reader reads it too: the tooltip is there with the title as its text.
+        wait_for(lambda: a11y.find_all(run.app, "tool tip", APP_TITLE, showing=True),
+                 what="the tooltip to read %r over AT-SPI" % APP_TITLE)
 
 
 class StartUpOverLeftovers(E2ETest):
