@@ -159,9 +159,7 @@ class Run:
 
 # Behaviour the program does not offer yet. Each entry skips, with its reason, only the checks
 # that need it; remove the entry when the behaviour lands and those checks run again.
-PENDING = {
-    "gauge-value": "the gauge does not yet expose a progress-bar role and value over AT-SPI",
-}
+PENDING = {}
 
 
 class E2ETest(unittest.TestCase):

@@ -24,9 +24,27 @@ void Form::setTranslucencyValue(int value) {
 void Form::applyOpacity() { setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0); }
 
 void Form::setTaskListTitle(const QString& title) {
-    winId(); // the platform window must exist to carry a title of its own
-    if (QWindow* window = windowHandle())
-        window->setTitle(title);
+    taskListTitle_ = title;
+    applyTaskListTitle();
+}
+
+void Form::applyTaskListTitle() {
+    // The platform window carries a title of its own once it exists; Qt sets it from the caption
+    // when creating the window, so it is set again afterwards.
+    if (QWindow* window = windowHandle(); window != nullptr && !taskListTitle_.isEmpty())
+        window->setTitle(taskListTitle_);
+}
+
+void Form::setVisible(bool visible) {
+    // Placed before the platform window is created and mapped: a window moved only after it
+    // exists may keep, in Qt's mind, the place it was created at while the desktop shows it
+    // where it was moved to.
+    if (visible && !placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(centredPosition(screen->virtualGeometry().size(), size()));
+    }
+    QWidget::setVisible(visible);
 }
 
 QPoint Form::centredPosition(QSize desktop, QSize size) {
@@ -38,10 +56,9 @@ void Form::showEvent(QShowEvent* event) {
     // Before the window is mapped, which happens right after this event.
     if (skipTaskList_)
         x11::skipTaskList(windowHandle());
+    applyTaskListTitle();
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(centredPosition(screen->virtualGeometry().size(), size()));
         QWidget::showEvent(event);
         firstShown();
         return;

@@ -30,6 +30,8 @@ public:
     // the room left, never below 0.
     static QPoint centredPosition(QSize desktop, QSize size);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -39,12 +41,15 @@ protected:
 
 private:
     void applyOpacity();
+    void applyTaskListTitle();
     bool forwardPress(QMouseEvent* event);
 
     bool translucent_ = false;
     int alpha_ = 255;
     bool shownOnce_ = false;
     bool skipTaskList_ = false;
+    bool placed_ = false;
+    QString taskListTitle_;
 };
 
 } // namespace toolkit
