@@ -181,24 +181,27 @@ QByteArray bmpWithAlpha(const QImage& source) {
     return out;
 }
 
-QByteArray icoArgb32(const QImage& image) {
+namespace {
+
+// One directly coloured image in an icon file: 32 bits with alpha, or 24 bits with an AND mask.
+QByteArray icoDirect(const QImage& image, int bits, bool mask) {
     requireIconSize(image);
-    const QByteArray body = directColourImage(image, 32, false);
+    const QByteArray body = directColourImage(image, bits, mask);
     QByteArray out;
     LittleEndian le(out);
-    writeDirectory(le, 1, image, 0, 1, 32, static_cast<std::uint32_t>(body.size()));
+    writeDirectory(le, 1, image, 0, 1, static_cast<unsigned>(bits), static_cast<std::uint32_t>(body.size()));
     out.append(body);
     return out;
 }
 
+} // namespace
+
+QByteArray icoArgb32(const QImage& image) {
+    return icoDirect(image, 32, false);
+}
+
 QByteArray icoRgb24Masked(const QImage& image) {
-    requireIconSize(image);
-    const QByteArray body = directColourImage(image, 24, true);
-    QByteArray out;
-    LittleEndian le(out);
-    writeDirectory(le, 1, image, 0, 1, 24, static_cast<std::uint32_t>(body.size()));
-    out.append(body);
-    return out;
+    return icoDirect(image, 24, true);
 }
 
 QByteArray curGrey8(const QImage& source, QPoint hotSpot) {

@@ -167,30 +167,36 @@ class Desktop:
         shutil.rmtree(self.root, ignore_errors=True)
 
     def _start_xvfb(self):
+        number = self._spawn_reporting("Xvfb", lambda fd: [
+            "Xvfb", "-displayfd", str(fd), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+            "-noreset", "-nolisten", "tcp"], "Xvfb", "its display")
+        self.display = ":" + number
+        wait_for(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, timeout=30,
+                 what="the X display to accept clients")
+
+    def _spawn_reporting(self, name, argv_for_fd, who, what):
+        """Starts a server that writes one line (its display or address) to the descriptor it is
+        given, and returns that line."""
         rfd, wfd = os.pipe()
         try:
-            self.spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                                "%dx%dx24" % (SCREEN_W, SCREEN_H), "-noreset", "-nolisten", "tcp"],
-                       pass_fds=(wfd,))
+            self.spawn(name, argv_for_fd(wfd), pass_fds=(wfd,))
             os.close(wfd)
             wfd = None
-            number = b""
+            line = b""
             deadline = time.monotonic() + 30
-            while not number.endswith(b"\n"):
+            while not line.endswith(b"\n"):
                 ready, _, _ = select.select([rfd], [], [], max(0.0, deadline - time.monotonic()))
                 if not ready:
-                    raise RuntimeError("Xvfb did not report its display")
-                chunk = os.read(rfd, 64)
+                    raise RuntimeError("%s did not report %s" % (who, what))
+                chunk = os.read(rfd, 512)
                 if not chunk:
-                    raise RuntimeError("Xvfb ended before reporting its display")
-                number += chunk
+                    raise RuntimeError("%s ended before reporting %s" % (who, what))
+                line += chunk
         finally:
             os.close(rfd)
             if wfd is not None:
                 os.close(wfd)
-        self.display = ":" + number.decode().strip()
-        wait_for(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, timeout=30,
-                 what="the X display to accept clients")
+        return line.decode().strip()
 
     def _start_session_bus(self):
         config = os.path.join(self.root, "session-bus.conf")
@@ -209,27 +215,9 @@ class Desktop:
   </policy>
 </busconfig>
 """ % self.root)
-        rfd, wfd = os.pipe()
-        try:
-            self.spawn("dbus-session", ["dbus-daemon", "--config-file=" + config, "--nofork",
-                                        "--print-address=%d" % wfd], pass_fds=(wfd,))
-            os.close(wfd)
-            wfd = None
-            address = b""
-            deadline = time.monotonic() + 30
-            while not address.endswith(b"\n"):
-                ready, _, _ = select.select([rfd], [], [], max(0.0, deadline - time.monotonic()))
-                if not ready:
-                    raise RuntimeError("the session bus did not report its address")
-                chunk = os.read(rfd, 512)
-                if not chunk:
-                    raise RuntimeError("the session bus ended before reporting its address")
-                address += chunk
-        finally:
-            os.close(rfd)
-            if wfd is not None:
-                os.close(wfd)
-        self.bus_address = address.decode().strip()
+        self.bus_address = self._spawn_reporting("dbus-session", lambda fd: [
+            "dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=%d" % fd],
+            "the session bus", "its address")
 
     def _start_accessibility_bus(self):
         self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
