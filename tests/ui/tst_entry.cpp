@@ -286,6 +286,17 @@ private Q_SLOTS:
         QVERIFY(!f->sEdit2->isEnabled());
     }
 
+    void changeRunsOnEveryReplacementOfTheText() {
+        Windows w;
+        TForm1* f = w.main();
+        QSignalSpy changes(f->sEdit2, &toolkit::Edit::changed);
+        f->sEdit2->setText(QString()); // already empty
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(f->sBitBtn1->isEnabled()); // its change handler ran
+        f->sEdit2->setText(QStringLiteral("12"));
+        QCOMPARE(changes.count(), 2);
+    }
+
     void programFocusSelectsAllButAClickDoesNot() {
         Windows w;
         TForm1* f = w.main();
