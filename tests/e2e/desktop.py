@@ -150,7 +150,7 @@ class Desktop:
         self._install_cyrillic_keymap()
         self._start_window_manager()
         self._start_compositor()
-        self._start_tray()
+        self.start_tray()
         self._install_opener()
         return self
 
@@ -253,7 +253,7 @@ class Desktop:
         wait_for(lambda: _selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
                  what="the compositor to take the screen")
 
-    def _start_tray(self):
+    def start_tray(self):
         self.spawn("trayer", ["trayer", "--edge", "bottom", "--align", "right",
                               "--widthtype", "request", "--height", "32", "--SetDockType", "true",
                               "--transparent", "false", "--tint", "0x808080"])

@@ -63,6 +63,20 @@ class StartUp(E2ETest):
                  what="the tooltip to read %r over AT-SPI" % APP_TITLE)
 
 
+    def test_tray_icon_comes_back_when_the_tray_host_restarts(self):
+        run = self.launch()
+        wait_for(lambda: drive.tray_icon(self.desktop, run.program.pid),
+                 what="the program's icon in the tray")
+        host = [proc for name, proc in self.desktop.procs if name == "trayer" and proc.poll() is None]
+        self.assertEqual(len(host), 1)
+        self.desktop.end(host[0])
+        wait_for(lambda: drive.tray_icon(self.desktop, run.program.pid) is None,
+                 what="the icon to leave with its tray")
+        self.desktop.start_tray()
+        wait_for(lambda: drive.tray_icon(self.desktop, run.program.pid),
+                 what="the program's icon back in the new tray")
+
+
 class StartUpOverLeftovers(E2ETest):
     """A working file that is already there and marked is never replaced: the error box says
     so before the main window shows, and the program then runs on that file."""
