@@ -3,6 +3,7 @@
 
 #include "ui/about/form2.h"
 #include "ui/main/form1.h"
+#include "ui/main/pictures.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/application.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     toolkit::installTerminationSignals();
     toolkit::installAccessibility();
+    // The program's own icon: the boxes and anything else without an icon of its own show it.
+    QApplication::setWindowIcon(pictures::trayIcon());
 
     auto* main = new TForm1;
     try {
