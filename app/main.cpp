@@ -1,14 +1,13 @@
 // Start-up and shut-down: the application object, the two windows in their order, the event
 // loop, and the exit sequence that every way out of the program goes through.
 
+#include "check/working_file.h"
 #include "ui/about/form2.h"
 #include "ui/main/form1.h"
 #include "ui/main/pictures.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/application.h"
-
-#include "check/working_file.h"
 
 #include <cstdlib>
 #include <exception>

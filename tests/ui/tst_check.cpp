@@ -1,10 +1,9 @@
 // The check as the window runs it: typed numbers, the three outcomes with their boxes, the
 // gauge, the clipboard and the failure path's two answers.
 
-#include "windows_fixture.h"
-
 #include "check/cp1251.h"
 #include "ui/toolkit/controls.h"
+#include "windows_fixture.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -13,7 +12,9 @@ using namespace bankolt;
 
 namespace {
 
-QString text(const char16_t* t) { return QString::fromUtf16(t); }
+QString text(const char16_t* t) {
+    return QString::fromUtf16(t);
+}
 
 // Types a number key by key as a person does and presses Enter in the digits field.
 void checkTyped(TForm1* f, const QString& number) {

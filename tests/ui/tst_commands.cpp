@@ -1,10 +1,9 @@
 // The About window over the dimmed main window, and the five commands from the side buttons and
 // the pop-up menu.
 
-#include "windows_fixture.h"
-
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/speed_button.h"
+#include "windows_fixture.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -14,7 +13,9 @@
 namespace {
 
 // Where the program looks for its help page: beside the running executable.
-QString helpPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help.htm"); }
+QString helpPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/help.htm");
+}
 
 } // namespace
 
@@ -117,7 +118,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(menu.center().x() - at.x()) <= 1);
         f->PopupMenu1->hide();
 
-        QContextMenuEvent overField(QContextMenuEvent::Mouse, QPoint(5, 5), f->sEdit1->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent overField(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    f->sEdit1->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(f->sEdit1, &overField);
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         QVERIFY(QApplication::activePopupWidget() != f->PopupMenu1);

@@ -1,9 +1,8 @@
 // Number entry driven with real key and mouse events: the key filters, the moves between the
 // fields, and the states from Initial to Cleared.
 
-#include "windows_fixture.h"
-
 #include "ui/toolkit/controls.h"
+#include "windows_fixture.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -56,7 +55,8 @@ private Q_SLOTS:
         BoxAnswerer boxes({QStringLiteral("OK")});
         pressKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
-        qWarning() << "DBG active" << QApplication::activeWindow() << f->focusWidget() << QApplication::activeModalWidget() << QApplication::topLevelWidgets();
+        qWarning() << "DBG active" << QApplication::activeWindow() << f->focusWidget()
+                   << QApplication::activeModalWidget() << QApplication::topLevelWidgets();
         QCOMPARE(f->sEdit3->text(), QStringLiteral("АБ4766"));
         QCOMPARE(f->sLabel1->text(), QStringLiteral("Введенный номерок:"));
         QVERIFY(f->sEdit3->isVisible());
@@ -74,16 +74,26 @@ private Q_SLOTS:
     void seriesKeys_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("lowercase Cyrillic enters as capitals") << "аю" << "АЮ";
-        QTest::newRow("last letter я") << "я" << "Я";
-        QTest::newRow("capitals refused") << "АБ" << "";
-        QTest::newRow("Latin refused") << "ab" << "";
-        QTest::newRow("digits refused") << "12" << "";
-        QTest::newRow("ё and Ё refused") << "ёЁ" << "";
-        QTest::newRow("blank and punctuation refused") << " ,." << "";
-        QTest::newRow("no Windows-1251 code refused") << "中ї" << "";
-        QTest::newRow("refused then accepted") << "Qв" << "В";
-        QTest::newRow("third letter refused") << "абв" << "АБ";
+        QTest::newRow("lowercase Cyrillic enters as capitals") << "аю"
+                                                               << "АЮ";
+        QTest::newRow("last letter я") << "я"
+                                       << "Я";
+        QTest::newRow("capitals refused") << "АБ"
+                                          << "";
+        QTest::newRow("Latin refused") << "ab"
+                                       << "";
+        QTest::newRow("digits refused") << "12"
+                                        << "";
+        QTest::newRow("ё and Ё refused") << "ёЁ"
+                                         << "";
+        QTest::newRow("blank and punctuation refused") << " ,."
+                                                       << "";
+        QTest::newRow("no Windows-1251 code refused") << "中ї"
+                                                      << "";
+        QTest::newRow("refused then accepted") << "Qв"
+                                               << "В";
+        QTest::newRow("third letter refused") << "абв"
+                                              << "АБ";
     }
     void seriesKeys() {
         QFETCH(QString, typed);
@@ -96,10 +106,14 @@ private Q_SLOTS:
     void digitKeys_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("digits") << "0123456" << "0123456";
-        QTest::newRow("ninth digit refused") << "123456789" << "12345678";
-        QTest::newRow("letters refused") << "1а2bЯ3" << "123";
-        QTest::newRow("signs refused") << "-1+2 3" << "123";
+        QTest::newRow("digits") << "0123456"
+                                << "0123456";
+        QTest::newRow("ninth digit refused") << "123456789"
+                                             << "12345678";
+        QTest::newRow("letters refused") << "1а2bЯ3"
+                                         << "123";
+        QTest::newRow("signs refused") << "-1+2 3"
+                                       << "123";
     }
     void digitKeys() {
         QFETCH(QString, typed);

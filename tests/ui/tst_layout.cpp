@@ -1,11 +1,10 @@
 // The main window's layout: size, places, captions, stacking, where presses go, the pointer,
 // and a look at the rendered window.
 
-#include "windows_fixture.h"
-
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/speed_button.h"
+#include "windows_fixture.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -35,7 +34,8 @@ private Q_SLOTS:
         QTest::newRow("main on 1920x1080") << QSize(1920, 1080) << QSize(509, 228) << QPoint(705, 426);
         QTest::newRow("about on 1920x1080") << QSize(1920, 1080) << QSize(349, 198) << QPoint(785, 441);
         QTest::newRow("odd room rounds down") << QSize(1025, 769) << QSize(509, 228) << QPoint(258, 270);
-        QTest::newRow("desktop smaller than the window") << QSize(400, 200) << QSize(509, 228) << QPoint(0, 0);
+        QTest::newRow("desktop smaller than the window")
+            << QSize(400, 200) << QSize(509, 228) << QPoint(0, 0);
     }
     void centring() {
         QFETCH(QSize, desktop);
@@ -51,9 +51,9 @@ private Q_SLOTS:
             QWidget* control;
             QRect place;
         } table[] = {
-            {f->Image1, {0, -1, 508, 229}},        {f->sGauge1, {8, 144, 120, 9}},
-            {f->sSpeedButton1, {408, 39, 93, 22}}, {f->sSpeedButton2, {408, 67, 93, 22}},
-            {f->sSpeedButton3, {408, 95, 93, 22}}, {f->sSpeedButton4, {408, 123, 93, 22}},
+            {f->Image1, {0, -1, 508, 229}},         {f->sGauge1, {8, 144, 120, 9}},
+            {f->sSpeedButton1, {408, 39, 93, 22}},  {f->sSpeedButton2, {408, 67, 93, 22}},
+            {f->sSpeedButton3, {408, 95, 93, 22}},  {f->sSpeedButton4, {408, 123, 93, 22}},
             {f->sSpeedButton5, {408, 151, 93, 22}}, {f->Image2, {8, 9, 394, 65}},
             {f->sBitBtn1, {72, 120, 57, 17}},       {f->sBitBtn2, {8, 120, 59, 17}},
             {f->sEdit1, {8, 96, 25, 21}},           {f->sEdit2, {40, 96, 89, 21}},
@@ -66,9 +66,10 @@ private Q_SLOTS:
 
         // Children stack in creation order: pictures, label, gauge, side buttons, title picture,
         // then the buttons and fields, the result field on top of the two entry fields.
-        const QList<QWidget*> expected{f->Image1, f->sLabel1, f->sGauge1, f->sSpeedButton1, f->sSpeedButton2,
-                                       f->sSpeedButton3, f->sSpeedButton4, f->sSpeedButton5, f->Image2,
-                                       f->sBitBtn1, f->sBitBtn2, f->sEdit1, f->sEdit2, f->sEdit3};
+        const QList<QWidget*> expected{f->Image1,        f->sLabel1,       f->sGauge1,       f->sSpeedButton1,
+                                       f->sSpeedButton2, f->sSpeedButton3, f->sSpeedButton4, f->sSpeedButton5,
+                                       f->Image2,        f->sBitBtn1,      f->sBitBtn2,      f->sEdit1,
+                                       f->sEdit2,        f->sEdit3};
         QList<QWidget*> order;
         for (QObject* child : f->children())
             if (auto* widget = qobject_cast<QWidget*>(child); widget && expected.contains(widget))
@@ -136,9 +137,9 @@ private Q_SLOTS:
         Windows w;
         TForm1* f = w.main();
         typeText(f->sEdit1, QStringLiteral("1")); // a read-only change must keep the pointer
-        const QList<QWidget*> controls{f, f->Image1, f->Image2, f->sLabel1, f->sGauge1, f->sBitBtn1,
-                                       f->sBitBtn2, f->sEdit1, f->sEdit2, f->sEdit3, f->sSpeedButton1,
-                                       w.about(), w.about()->Image1};
+        const QList<QWidget*> controls{
+            f,         f->Image1, f->Image2, f->sLabel1,       f->sGauge1, f->sBitBtn1,      f->sBitBtn2,
+            f->sEdit1, f->sEdit2, f->sEdit3, f->sSpeedButton1, w.about(),  w.about()->Image1};
         for (QWidget* c : controls) {
             QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
             QCOMPARE(c->cursor().hotSpot(), QPoint(0, 0));
@@ -172,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(f->sLabel1->buddy(), f->sEdit1);
 
         f->sGauge1->setProgress(42);
-        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(f->sGauge1)->valueInterface();
+        QAccessibleValueInterface* value =
+            QAccessible::queryAccessibleInterface(f->sGauge1)->valueInterface();
         QVERIFY(value != nullptr);
         QCOMPARE(value->currentValue().toInt(), 42);
         QCOMPARE(value->maximumValue().toInt(), 100);

@@ -1,10 +1,9 @@
 // Start-up and shut-down: the working file's life with the main window, the error box for a file
 // that may not be replaced, errors escaping a handler, and every way out of the real program.
 
-#include "windows_fixture.h"
-
 #include "check/number_list.h"
 #include "check/working_file.h"
+#include "windows_fixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -42,7 +41,9 @@ private:
     QString previous_;
 };
 
-QString binary() { return qEnvironmentVariable("BANKOLT_BUILD_DIR") + QStringLiteral("/bankolt"); }
+QString binary() {
+    return qEnvironmentVariable("BANKOLT_BUILD_DIR") + QStringLiteral("/bankolt");
+}
 
 // Starts the real program on the offscreen platform in `dir` and waits for its working file.
 bool startProgram(QProcess& process, const QString& dir) {
@@ -137,10 +138,14 @@ private Q_SLOTS:
     void errorBoxAddsAPeriodOnlyWhereNeeded_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Stream write error" << "Stream write error.";
-        QTest::newRow("period") << "Done." << "Done.";
-        QTest::newRow("dash") << "Failed -" << "Failed -";
-        QTest::newRow("digit") << "Code 5" << "Code 5.";
+        QTest::newRow("letter") << "Stream write error"
+                                << "Stream write error.";
+        QTest::newRow("period") << "Done."
+                                << "Done.";
+        QTest::newRow("dash") << "Failed -"
+                              << "Failed -";
+        QTest::newRow("digit") << "Code 5"
+                               << "Code 5.";
     }
     void errorBoxAddsAPeriodOnlyWhereNeeded() {
         QFETCH(QString, message);

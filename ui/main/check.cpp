@@ -23,19 +23,20 @@ public:
 
     void showCounterfeit() override {
         // Owned by the application as a whole, not by the window that was active.
-        toolkit::messageBox(nullptr, QString::fromUtf16(texts::kCounterfeit), QString::fromUtf16(texts::kResultCaption),
-                            toolkit::MbOk | toolkit::MbIconStop);
+        toolkit::messageBox(nullptr, QString::fromUtf16(texts::kCounterfeit),
+                            QString::fromUtf16(texts::kResultCaption), toolkit::MbOk | toolkit::MbIconStop);
     }
 
     void showNotFound() override {
-        toolkit::applicationMessageBox(QString::fromUtf16(texts::kNotFound), QString::fromUtf16(texts::kResultCaption),
+        toolkit::applicationMessageBox(QString::fromUtf16(texts::kNotFound),
+                                       QString::fromUtf16(texts::kResultCaption),
                                        toolkit::MbOk | toolkit::MbIconExclamation);
     }
 
     bool askAfterFailure() override {
-        return toolkit::applicationMessageBox(QString::fromUtf16(texts::kFailure),
-                                              QString::fromUtf16(texts::kUntitledErrorCaption),
-                                              toolkit::MbYesNo | toolkit::MbIconExclamation) == toolkit::IdYes;
+        return toolkit::applicationMessageBox(
+                   QString::fromUtf16(texts::kFailure), QString::fromUtf16(texts::kUntitledErrorCaption),
+                   toolkit::MbYesNo | toolkit::MbIconExclamation) == toolkit::IdYes;
     }
 
     void copyToClipboard(std::string_view number) override {

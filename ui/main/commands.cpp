@@ -22,25 +22,42 @@ void TForm1::sSpeedButton1Click() {
     Form2->activateWindow();
 }
 
-void TForm1::N11Click() { sSpeedButton1Click(); }
+void TForm1::N11Click() {
+    sSpeedButton1Click();
+}
 
-void TForm1::sSpeedButton2Click() { toolkit::openUrl(QUrl(QString::fromLatin1(texts::kWebSite))); }
+void TForm1::sSpeedButton2Click() {
+    toolkit::openUrl(QUrl(QString::fromLatin1(texts::kWebSite)));
+}
 
-void TForm1::N3Click() { sSpeedButton2Click(); }
+void TForm1::N3Click() {
+    sSpeedButton2Click();
+}
 
 void TForm1::N9Click() {
     // The program's own folder, wherever it was started from.
-    const QFileInfo page(QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(texts::kHelpFile));
+    const QFileInfo page(QCoreApplication::applicationDirPath() + u'/' +
+                         QString::fromLatin1(texts::kHelpFile));
     if (page.isFile())
         toolkit::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
 }
 
-void TForm1::sSpeedButton3Click() { N9Click(); }
+void TForm1::sSpeedButton3Click() {
+    N9Click();
+}
 
-void TForm1::sSpeedButton4Click() { toolkit::minimize(this); }
+void TForm1::sSpeedButton4Click() {
+    toolkit::minimize(this);
+}
 
-void TForm1::N4Click() { toolkit::minimize(this); }
+void TForm1::N4Click() {
+    toolkit::minimize(this);
+}
 
-void TForm1::sSpeedButton5Click() { toolkit::terminate(); }
+void TForm1::sSpeedButton5Click() {
+    toolkit::terminate();
+}
 
-void TForm1::N2Click() { toolkit::terminate(); }
+void TForm1::N2Click() {
+    toolkit::terminate();
+}

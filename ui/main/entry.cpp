@@ -14,7 +14,9 @@ constexpr quint8 kDigitZero = '0';
 constexpr quint8 kDigitNine = '9';
 } // namespace
 
-void TForm1::sEdit1KeyPress(quint8& key) { sEdit1->setReadOnly(key < kLowercaseA); }
+void TForm1::sEdit1KeyPress(quint8& key) {
+    sEdit1->setReadOnly(key < kLowercaseA);
+}
 
 void TForm1::sEdit1Change() {
     if (sEdit1->text().size() == 2) {
@@ -33,7 +35,9 @@ void TForm1::sEdit2KeyPress(quint8& key) {
     sEdit2->setReadOnly(key < kDigitZero || key > kDigitNine);
 }
 
-void TForm1::sEdit2Change() { sBitBtn1->setEnabled(true); }
+void TForm1::sEdit2Change() {
+    sBitBtn1->setEnabled(true);
+}
 
 void TForm1::sBitBtn1Click() {
     sBitBtn1->setEnabled(false);
@@ -54,4 +58,6 @@ void TForm1::sBitBtn2Click() {
     sEdit2->setEnabled(false);
 }
 
-QString TForm1::enteredNumber() const { return sEdit1->text() + sEdit2->text(); }
+QString TForm1::enteredNumber() const {
+    return sEdit1->text() + sEdit2->text();
+}

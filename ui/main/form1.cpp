@@ -136,9 +136,11 @@ void TForm1::createControls() {
         button->setCursor(drag);
         return button;
     };
-    sBitBtn1 = makeButton("sBitBtn1", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), {72, 120, 57, 17});
+    sBitBtn1 =
+        makeButton("sBitBtn1", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), {72, 120, 57, 17});
     sBitBtn1->setEnabled(false);
-    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Очистить"), QStringLiteral("Очистка полей ввода"), {8, 120, 59, 17});
+    sBitBtn2 = makeButton("sBitBtn2", QStringLiteral("Очистить"), QStringLiteral("Очистка полей ввода"),
+                          {8, 120, 59, 17});
 
     auto makeEdit = [&](const char* name, QRect place, const QString& hint, const QString& accessibleName) {
         auto* edit = new toolkit::Edit(this);
@@ -152,7 +154,8 @@ void TForm1::createControls() {
         edit->setCursor(drag);
         return edit;
     };
-    sEdit1 = makeEdit("sEdit1", {8, 96, 25, 21}, QStringLiteral("Вводим две буковки"), QStringLiteral("Серия"));
+    sEdit1 =
+        makeEdit("sEdit1", {8, 96, 25, 21}, QStringLiteral("Вводим две буковки"), QStringLiteral("Серия"));
     sEdit1->setUpperCase(true);
     sEdit1->setMaxLength(2);
     sEdit2 = makeEdit("sEdit2", {40, 96, 89, 21}, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
@@ -196,7 +199,8 @@ void TForm1::createLook() {
 }
 
 void TForm1::connectHandlers() {
-    connect(Image1, &toolkit::Image::mouseDown, this, [this](Qt::MouseButton button) { Image1MouseDown(button); });
+    connect(Image1, &toolkit::Image::mouseDown, this,
+            [this](Qt::MouseButton button) { Image1MouseDown(button); });
     connect(sEdit1, &toolkit::Edit::keyPress, this, &TForm1::sEdit1KeyPress);
     connect(sEdit1, &toolkit::Edit::changed, this, &TForm1::sEdit1Change);
     connect(sEdit2, &toolkit::Edit::keyPress, this, &TForm1::sEdit2KeyPress);
@@ -215,11 +219,17 @@ void TForm1::connectHandlers() {
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
 }
 
-void TForm1::FormCreate() { writeWorkingFile(workingFile_.toStdString(), numberList()); }
+void TForm1::FormCreate() {
+    writeWorkingFile(workingFile_.toStdString(), numberList());
+}
 
-void TForm1::FormDestroy() { removeWorkingFile(workingFile_.toStdString()); }
+void TForm1::FormDestroy() {
+    removeWorkingFile(workingFile_.toStdString());
+}
 
-void TForm1::firstShown() { FormShow(); }
+void TForm1::firstShown() {
+    FormShow();
+}
 
 void TForm1::FormShow() {
     repaint();

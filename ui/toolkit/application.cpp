@@ -1,8 +1,8 @@
 #include "ui/toolkit/application.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -44,9 +44,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-QString title() { return storedTitle(); }
+QString title() {
+    return storedTitle();
+}
 
-void setTitle(const QString& value) { storedTitle() = value; }
+void setTitle(const QString& value) {
+    storedTitle() = value;
+}
 
 int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
     QMessageBox box(owner);
@@ -103,9 +107,13 @@ void terminate() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool terminateRequested() { return terminating; }
+bool terminateRequested() {
+    return terminating;
+}
 
-void clearTerminateRequest() { terminating = false; }
+void clearTerminateRequest() {
+    terminating = false;
+}
 
 namespace {
 
@@ -155,8 +163,8 @@ private:
 
 void minimize(QWidget* mainWindow) {
     // Found by name: the watcher has no meta-object of its own to be found by type.
-    auto* watcher = static_cast<MinimizeWatcher*>(
-        mainWindow->findChild<QObject*>(QString::fromLatin1(MinimizeWatcher::kName), Qt::FindDirectChildrenOnly));
+    auto* watcher = static_cast<MinimizeWatcher*>(mainWindow->findChild<QObject*>(
+        QString::fromLatin1(MinimizeWatcher::kName), Qt::FindDirectChildrenOnly));
     if (watcher == nullptr)
         watcher = new MinimizeWatcher(mainWindow);
     watcher->minimize();

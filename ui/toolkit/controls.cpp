@@ -7,7 +7,9 @@
 
 namespace toolkit {
 
-GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void GraphicControl::mousePressEvent(QMouseEvent* event) {
     event->accept();
@@ -73,7 +75,9 @@ void Label::setCaption(const QString& caption) {
     resize(fontMetrics().horizontalAdvance(caption), height());
 }
 
-void Label::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void Label::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 Gauge::Gauge(QWidget* parent) : GraphicControl(parent) {}
 
@@ -140,7 +144,8 @@ bool Button::event(QEvent* event) {
 }
 
 void Button::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
         animateClick();
         return;
     }

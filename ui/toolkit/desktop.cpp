@@ -22,7 +22,9 @@ void openUrl(const QUrl& url) {
         QDesktopServices::openUrl(url);
 }
 
-void setUrlOpener(UrlOpener value) { opener() = std::move(value); }
+void setUrlOpener(UrlOpener value) {
+    opener() = std::move(value);
+}
 
 void setClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -21,7 +21,9 @@ void Form::setTranslucencyValue(int value) {
     applyOpacity();
 }
 
-void Form::applyOpacity() { setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0); }
+void Form::applyOpacity() {
+    setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0);
+}
 
 void Form::setTaskListTitle(const QString& title) {
     taskListTitle_ = title;
@@ -74,7 +76,8 @@ bool Form::forwardPress(QMouseEvent* event) {
     // holding the point is on top.
     for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
         QWidget* control = *it;
-        if (control->focusPolicy() == Qt::NoFocus && control->isVisible() && control->geometry().contains(at)) {
+        if (control->focusPolicy() == Qt::NoFocus && control->isVisible() &&
+            control->geometry().contains(at)) {
             QMouseEvent forwarded(event->type(), control->mapFrom(this, event->position()),
                                   event->scenePosition(), event->globalPosition(), event->button(),
                                   event->buttons(), event->modifiers(), event->pointingDevice());
