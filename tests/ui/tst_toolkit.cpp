@@ -1,0 +1,77 @@
+// The toolkit layer on its own: which keys are character keys and with what code, the gauge's
+// range, and what counts as a click on a picture.
+
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/edit.h"
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void characterCodes_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b" << 27;
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "\x01" << 1;
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << 26;
+        // Under a Cyrillic layout the key is the letter М, the control character still Ctrl+V.
+        QTest::newRow("Ctrl+V, Cyrillic layout") << 0x41C << int(Qt::ControlModifier) << "\x16" << 22;
+        QTest::newRow("а") << 0x410 << 0 << "а" << 224;
+        QTest::newRow("Я with Shift") << 0x42F << int(Qt::ShiftModifier) << "Я" << 223;
+        QTest::newRow("ё") << 0x401 << 0 << "ё" << 184;
+        QTest::newRow("digit") << int(Qt::Key_7) << 0 << "7" << 55;
+        QTest::newRow("no Windows-1251 code") << 0x4E2D << 0 << "中" << int('?');
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t" << -1;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "" << -1;
+        QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << "" << -1;
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << -1;
+    }
+    void characterCodes() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods), text);
+        QCOMPARE(toolkit::Edit::characterCode(&event), code);
+    }
+
+    void gaugeStaysInItsRange() {
+        toolkit::Gauge gauge;
+        gauge.setProgress(99);
+        gauge.addProgress(1);
+        gauge.addProgress(1);
+        QCOMPARE(gauge.progress(), 100);
+        gauge.setProgress(-5);
+        QCOMPARE(gauge.progress(), 0);
+    }
+
+    void pictureClickNeedsPressAndReleaseOverIt() {
+        QWidget window;
+        window.resize(200, 200);
+        auto* picture = new toolkit::Image(&window);
+        picture->setGeometry(0, 0, 100, 100);
+        window.show();
+        QSignalSpy clicks(picture, &toolkit::Image::clicked);
+        QSignalSpy presses(picture, &toolkit::Image::mouseDown);
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(clicks.count(), 1);
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(150, 150));
+        QCOMPARE(clicks.count(), 1);
+        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(50, 50));
+        QCOMPARE(clicks.count(), 1);
+        // Every press is reported, whatever the button.
+        QCOMPARE(presses.count(), 3);
+    }
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "tst_toolkit.moc"
