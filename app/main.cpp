@@ -39,19 +39,19 @@ int main(int argc, char** argv) {
     // The program's own icon: the boxes and anything else without an icon of its own show it.
     QApplication::setWindowIcon(pictures::trayIcon());
 
-    auto* main = new TForm1;
+    // Each window sets its program-wide reference (Form1, Form2) as its creation begins.
+    new TForm1;
     try {
-        main->FormCreate();
+        Form1->FormCreate();
     } catch (const std::exception& e) {
         // Reported while the window is still hidden; start-up then goes on.
         toolkit::showErrorBox(QString::fromUtf8(e.what()));
     }
-    workingFileLeft = main->workingFilePath().toStdString();
+    workingFileLeft = Form1->workingFilePath().toStdString();
     std::atexit(removeLeftWorkingFile);
-    main->show();
+    Form1->show();
 
-    auto* about = new TForm2;
-    (void)about;
+    new TForm2; // built hidden
 
     const int code = app.exec();
 
