@@ -89,7 +89,6 @@ void Gauge::setProgress(int value) {
     update();
     QAccessibleValueChangeEvent changed(this, value);
     QAccessible::updateAccessibility(&changed);
-    Q_EMIT progressChanged(value);
 }
 
 void Gauge::addProgress(int step) {

@@ -37,7 +37,6 @@ public:
     explicit Image(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
     void setCentered(bool on);
     // Resize the control to the picture's size.
     void setAutoSize(bool on);
@@ -57,7 +56,6 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
-    QString caption() const { return text(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -78,13 +76,8 @@ public:
     // Adds `step`, clamped to the range, and repaints at once.
     void addProgress(int step);
 
-    QColor barColor() const { return bar_; }
-    QColor groundColor() const { return ground_; }
     QColor textColor() const { return text_; }
     void setColors(QColor bar, QColor ground, QColor text);
-
-Q_SIGNALS:
-    void progressChanged(int value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,7 +26,6 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void Edit::setUpperCase(bool on) {
-    upperCase_ = on;
     setValidator(on ? new UpperCaseValidator(this) : nullptr);
 }
 

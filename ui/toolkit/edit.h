@@ -22,7 +22,6 @@ public:
     explicit Edit(QWidget* parent = nullptr);
 
     void setUpperCase(bool on);
-    bool upperCase() const { return upperCase_; }
 
     // Hides QLineEdit::setText so that changed() also runs when the text stays the same.
     void setText(const QString& text);
@@ -39,9 +38,6 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-
-private:
-    bool upperCase_ = false;
 };
 
 } // namespace toolkit
