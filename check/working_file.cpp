@@ -77,9 +77,8 @@ FileError cannotCreate(const std::string& path, int error) {
 } // namespace
 
 void writeWorkingFile(const std::string& path, std::string_view data) {
-    // O_NOFOLLOW and O_NONBLOCK: a symbolic link is refused, and a FIFO is opened without
-    // waiting for a peer, so that the type check below can refuse it.
-    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // A symbolic link or a FIFO under the name is refused by the type check below.
+    constexpr int flags = O_RDWR | kOpenByNameFlags;
     // A file that this call creates is never taken for a marked one, whatever the umask.
     bool created = true;
     UniqueFd fd(open(path.c_str(), flags | O_CREAT | O_EXCL, 0666));
@@ -122,7 +121,7 @@ void writeWorkingFile(const std::string& path, std::string_view data) {
 }
 
 void removeWorkingFile(const std::string& path) noexcept {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
     struct stat st {};
     if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;

@@ -53,7 +53,7 @@ protected:
         return "Cannot create file \"" + path + "\". " + std::string(text);
     }
 
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string path = dir / kWorkingFileName;
 };
 
