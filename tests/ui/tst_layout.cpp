@@ -207,7 +207,6 @@ private Q_SLOTS:
             for (int x = label.left(); x <= label.right() && !labelInk; ++x)
                 labelInk = shot.pixelColor(x, y) == QColor(36, 44, 53);
         QVERIFY(labelInk);
-        shot.save(QStringLiteral("main-window.png"));
     }
 };
 
