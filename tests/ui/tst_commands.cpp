@@ -110,7 +110,9 @@ private Q_SLOTS:
         const auto actions = w.main()->popupMenu->actions();
         for (const QAction* a : actions)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"О программе", "Справка", "На сайт", "Свернуть ", "-", "Выход"}));
+        QCOMPARE(captions, (QStringList{QStringLiteral("О программе"), QStringLiteral("Справка"),
+                                        QStringLiteral("На сайт"), QStringLiteral("Свернуть "),
+                                        QStringLiteral("-"), QStringLiteral("Выход")}));
         QVERIFY(w.main()->menuSeparator->isSeparator());
         QCOMPARE(actions.at(4), w.main()->menuSeparator);
     }
