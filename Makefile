@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench format clean
+.PHONY: all build run test test-asan bench format lint clean
 
 all: build
 
@@ -31,6 +31,15 @@ bench:
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# clang-tidy with the checks in .clang-tidy over our own sources (it needs the build's compile
+# commands and generated headers), and flake8 over the end-to-end suite.
+lint:
+	scripts/install-deps.sh test
+	cmake --preset default
+	cmake --build --preset default
+	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|ui|assets|tests|bench)/.*\.cpp$$'
+	/usr/bin/python3 -m flake8 tests/e2e
 
 clean:
 	rm -rf build build-asan build-bench
