@@ -16,11 +16,18 @@ LineReader::LineReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_
     head_.reserve(keep);
 }
 
+LineReader::LineReader(std::string_view data, std::size_t keep)
+    : fd_(-1), keep_(keep), buffer_(data), end_(data.size()), eof_(true) {
+    head_.reserve(keep);
+}
+
 bool LineReader::fill() {
     if (pos_ < end_)
         return true;
     if (eof_)
         return false;
+    if (beforeRead_)
+        beforeRead_();
     ssize_t n;
     do {
         n = ::read(fd_, buffer_.data(), buffer_.size());

@@ -1,0 +1,125 @@
+#include "check/list_matcher.h"
+
+#include "check/cp1251.h"
+#include "check/line_reader.h"
+#include "check/matching.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <stdexcept>
+
+namespace bankolt {
+
+// An Aho-Corasick automaton over the lines with their trailing blanks removed. Folding is done
+// by the byte classes: a Latin look-alike and its Cyrillic twin share a class, so both the lines
+// and the numbers fold without a pass of their own. Each state also holds the first line that
+// ends in it or in any of its suffixes, so the first line occurring anywhere in a number is the
+// smallest of these over the states the number passes through.
+ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
+    if (lines.size() >= kNoLine)
+        throw std::length_error("number list too long");
+
+    std::uint16_t foldedClass[256] = {};
+    for (const std::string& line : lines) {
+        for (const char ch : withoutTrailingBlanks(line)) {
+            std::uint16_t& c = foldedClass[foldLookAlike(static_cast<unsigned char>(ch))];
+            if (c == 0)
+                c = static_cast<std::uint16_t>(classes_++);
+        }
+    }
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        byteClass_[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
+
+    // The trie. A transition to state 0 means none yet: no edge of a trie leads back to its root.
+    next_.assign(classes_, 0);
+    bestLine_.assign(1, kNoLine);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view pattern = withoutTrailingBlanks(lines[i]);
+        if (pattern.empty())
+            continue;
+        std::uint32_t state = 0;
+        for (const char ch : pattern) {
+            std::uint32_t& to = next_[state * classes_ + byteClass_[static_cast<unsigned char>(ch)]];
+            if (to == 0) {
+                if (bestLine_.size() >= kNoLine)
+                    throw std::length_error("number list too long");
+                to = static_cast<std::uint32_t>(bestLine_.size());
+                bestLine_.push_back(kNoLine);
+                next_.resize(next_.size() + classes_, 0);
+            }
+            // `to` may dangle after the resize; read the state through the table again.
+            state = next_[state * classes_ + byteClass_[static_cast<unsigned char>(ch)]];
+        }
+        bestLine_[state] = std::min(bestLine_[state], static_cast<std::uint32_t>(i + 1));
+    }
+
+    // Breadth first, so that a state's fallback (its longest proper suffix in the trie) is
+    // complete before the state itself; missing transitions are then taken from the fallback.
+    std::vector<std::uint32_t> fallback(bestLine_.size(), 0);
+    std::deque<std::uint32_t> queue;
+    for (std::size_t c = 1; c < classes_; ++c) {
+        if (const std::uint32_t child = next_[c])
+            queue.push_back(child);
+    }
+    while (!queue.empty()) {
+        const std::uint32_t state = queue.front();
+        queue.pop_front();
+        bestLine_[state] = std::min(bestLine_[state], bestLine_[fallback[state]]);
+        for (std::size_t c = 1; c < classes_; ++c) {
+            std::uint32_t& to = next_[state * classes_ + c];
+            const std::uint32_t viaFallback = next_[fallback[state] * classes_ + c];
+            if (to == 0) {
+                to = viaFallback;
+            } else {
+                fallback[to] = viaFallback;
+                queue.push_back(to);
+            }
+        }
+    }
+}
+
+std::size_t ListMatcher::firstMatch(std::string_view entered) const {
+    std::uint32_t state = 0;
+    std::uint32_t best = kNoLine;
+    for (const char ch : entered) {
+        state = step(state, static_cast<unsigned char>(ch));
+        best = std::min(best, bestLine_[state]);
+    }
+    return best == kNoLine ? 0 : best;
+}
+
+namespace {
+
+std::vector<std::string> readLines(LineReader& reader, ListEncoding encoding, std::size_t longest) {
+    std::vector<std::string> lines;
+    while (!reader.atEnd()) {
+        const LineReader::Line line = reader.next();
+        std::string text = line.moreText ? std::string() : std::string(line.head);
+        if (encoding == ListEncoding::Utf8)
+            text = utf8ToCp1251(text);
+        if (withoutTrailingBlanks(text).size() > longest)
+            text.clear();
+        lines.push_back(std::move(text));
+    }
+    return lines;
+}
+
+// A Windows-1251 byte is at most four bytes of UTF-8.
+std::size_t bytesToKeep(ListEncoding encoding, std::size_t longest) {
+    return encoding == ListEncoding::Utf8 ? 4 * longest : longest;
+}
+
+} // namespace
+
+std::vector<std::string> readListLines(int fd, ListEncoding encoding, std::size_t longest) {
+    LineReader reader(fd, bytesToKeep(encoding, longest));
+    return readLines(reader, encoding, longest);
+}
+
+std::vector<std::string> readListLines(std::string_view data, ListEncoding encoding, std::size_t longest) {
+    LineReader reader(data, bytesToKeep(encoding, longest));
+    return readLines(reader, encoding, longest);
+}
+
+} // namespace bankolt
