@@ -20,55 +20,58 @@ ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
     if (lines.size() >= kNoLine)
         throw std::length_error("number list too long");
 
+    // Bytes no line uses share class 0, which leads back to the start from every state.
     std::uint16_t foldedClass[256] = {};
+    std::size_t classes = 1;
     for (const std::string& line : lines) {
         for (const char ch : withoutTrailingBlanks(line)) {
             std::uint16_t& c = foldedClass[foldLookAlike(static_cast<unsigned char>(ch))];
             if (c == 0)
-                c = static_cast<std::uint16_t>(classes_++);
+                c = static_cast<std::uint16_t>(classes++);
         }
     }
+    std::uint16_t byteClass[256];
     for (std::size_t byte = 0; byte < 256; ++byte)
-        byteClass_[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
+        byteClass[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
 
-    // The trie. A transition to state 0 means none yet: no edge of a trie leads back to its root.
-    next_.assign(classes_, 0);
-    bestLine_.assign(1, kNoLine);
+    // The trie, by state number. A transition to state 0 means none yet: no edge of a trie leads
+    // back to its root.
+    std::vector<std::uint32_t> next(classes, 0);
+    std::vector<std::uint32_t> bestLine(1, kNoLine);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view pattern = withoutTrailingBlanks(lines[i]);
         if (pattern.empty())
             continue;
         std::uint32_t state = 0;
         for (const char ch : pattern) {
-            std::uint32_t& to = next_[state * classes_ + byteClass_[static_cast<unsigned char>(ch)]];
-            if (to == 0) {
-                if (bestLine_.size() >= kNoLine)
+            const std::size_t entry = state * classes + byteClass[static_cast<unsigned char>(ch)];
+            if (next[entry] == 0) {
+                if ((bestLine.size() + 1) * (classes + 1) >= kNoLine)
                     throw std::length_error("number list too long");
-                to = static_cast<std::uint32_t>(bestLine_.size());
-                bestLine_.push_back(kNoLine);
-                next_.resize(next_.size() + classes_, 0);
+                next[entry] = static_cast<std::uint32_t>(bestLine.size());
+                bestLine.push_back(kNoLine);
+                next.resize(next.size() + classes, 0);
             }
-            // `to` may dangle after the resize; read the state through the table again.
-            state = next_[state * classes_ + byteClass_[static_cast<unsigned char>(ch)]];
+            state = next[entry];
         }
-        bestLine_[state] = std::min(bestLine_[state], static_cast<std::uint32_t>(i + 1));
+        bestLine[state] = std::min(bestLine[state], static_cast<std::uint32_t>(i + 1));
     }
 
     // Breadth first, so that a state's fallback (its longest proper suffix in the trie) is
     // complete before the state itself; missing transitions are then taken from the fallback.
-    std::vector<std::uint32_t> fallback(bestLine_.size(), 0);
+    std::vector<std::uint32_t> fallback(bestLine.size(), 0);
     std::deque<std::uint32_t> queue;
-    for (std::size_t c = 1; c < classes_; ++c) {
-        if (const std::uint32_t child = next_[c])
+    for (std::size_t c = 1; c < classes; ++c) {
+        if (const std::uint32_t child = next[c])
             queue.push_back(child);
     }
     while (!queue.empty()) {
         const std::uint32_t state = queue.front();
         queue.pop_front();
-        bestLine_[state] = std::min(bestLine_[state], bestLine_[fallback[state]]);
-        for (std::size_t c = 1; c < classes_; ++c) {
-            std::uint32_t& to = next_[state * classes_ + c];
-            const std::uint32_t viaFallback = next_[fallback[state] * classes_ + c];
+        bestLine[state] = std::min(bestLine[state], bestLine[fallback[state]]);
+        for (std::size_t c = 1; c < classes; ++c) {
+            std::uint32_t& to = next[state * classes + c];
+            const std::uint32_t viaFallback = next[fallback[state] * classes + c];
             if (to == 0) {
                 to = viaFallback;
             } else {
@@ -77,14 +80,34 @@ ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
             }
         }
     }
+
+    const std::size_t width = classes + 1;
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        column_[byte] = static_cast<std::uint16_t>(byteClass[byte] + 1);
+        startsLine_[byte] = next[byteClass[byte]] != 0;
+    }
+    rows_.resize(bestLine.size() * width);
+    for (std::size_t state = 0; state < bestLine.size(); ++state) {
+        rows_[state * width] = bestLine[state];
+        for (std::size_t c = 0; c < classes; ++c)
+            rows_[state * width + 1 + c] = static_cast<std::uint32_t>(next[state * classes + c] * width);
+    }
 }
 
 std::size_t ListMatcher::firstMatch(std::string_view entered) const {
-    std::uint32_t state = 0;
+    std::uint32_t row = 0;
     std::uint32_t best = kNoLine;
-    for (const char ch : entered) {
-        state = step(state, static_cast<unsigned char>(ch));
-        best = std::min(best, bestLine_[state]);
+    for (std::size_t i = 0; i < entered.size();) {
+        // At the start, a byte no line begins with leads back to the start: such bytes (the
+        // digits after a series no line has, in the usual list) are skipped without a step each.
+        if (row == 0) {
+            while (i < entered.size() && !startsLine_[static_cast<unsigned char>(entered[i])])
+                ++i;
+            if (i == entered.size())
+                break;
+        }
+        row = rows_[row + column_[static_cast<unsigned char>(entered[i++])]];
+        best = std::min(best, rows_[row]);
     }
     return best == kNoLine ? 0 : best;
 }

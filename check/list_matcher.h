@@ -28,15 +28,13 @@ public:
 private:
     static constexpr std::uint32_t kNoLine = UINT32_MAX;
 
-    std::uint32_t step(std::uint32_t state, unsigned char byte) const {
-        return next_[state * classes_ + byteClass_[byte]];
-    }
-
-    // Bytes no line uses share class 0, which leads back to the start from every state.
-    std::uint16_t byteClass_[256] = {};
-    std::size_t classes_ = 1;
-    std::vector<std::uint32_t> next_;     // states x classes
-    std::vector<std::uint32_t> bestLine_; // per state: the first line ending there, kNoLine if none
+    // One row per state, addressed by the offset of its first entry: entry 0 is the first line
+    // that ends in the state or in any of its suffixes (kNoLine if none), the others are the
+    // offsets of the next state for each byte class. Keeping both in one row keeps each step of
+    // a number within one piece of memory.
+    std::uint16_t column_[256] = {}; // byte -> its class's entry in a row
+    bool startsLine_[256] = {};      // whether some line begins with the byte (folded)
+    std::vector<std::uint32_t> rows_;
 };
 
 enum class ListEncoding { Cp1251, Utf8 };

@@ -184,11 +184,12 @@ ListMatcher loadList(const Options& options) {
 class Checker {
 public:
     Checker(const Options& options, const ListMatcher& matcher)
-        : options_(options), matcher_(matcher), answers_(STDOUT_FILENO,
-                                                         options.json    ? AnswerFormat::Json
-                                                         : options.quiet ? AnswerFormat::Number
-                                                                         : AnswerFormat::Text,
-                                                         options.quiet) {}
+        : options_(options), matcher_(matcher), reader_(options.encoding),
+          answers_(STDOUT_FILENO,
+                   options.json    ? AnswerFormat::Json
+                   : options.quiet ? AnswerFormat::Number
+                                   : AnswerFormat::Text,
+                   options.quiet) {}
 
     int run() {
         int argument = 0;
@@ -196,7 +197,7 @@ public:
             if (source.isFile)
                 checkFile(source.text);
             else
-                check(source.text, Origin::Argument, "аргумент " + std::to_string(++argument));
+                check(source.text, Origin::Argument, "аргумент", ++argument);
         }
         answers_.flush();
         if (trouble_)
@@ -207,9 +208,9 @@ public:
 private:
     enum class Origin { Argument, Line, LongLine };
 
-    // `where` names the number's place in the messages.
-    void check(std::string_view text, Origin origin, const std::string& where) {
-        readNumber(text, options_.encoding, number_);
+    // `where` and `position` name the number's place in the messages.
+    void check(std::string_view text, Origin origin, const std::string& where, std::size_t position) {
+        reader_.read(text, number_);
         // A blank line between numbers is layout, not a number; an empty argument is one.
         if (number_.empty && origin == Origin::Line)
             return;
@@ -224,7 +225,8 @@ private:
             counterfeit_ = counterfeit_ || listLine != 0;
         } else {
             trouble_ = true;
-            complain(where + ": «" + number_.shown + "»: " + number_.problem);
+            complain(where + ":" + std::to_string(position) + ": «" + number_.shown +
+                     "»: " + number_.problem);
         }
         answers_.add(number_, listLine);
     }
@@ -246,8 +248,7 @@ private:
             reader.beforeRead([this] { answers_.flush(); });
             for (std::size_t lineNumber = 1; !reader.atEnd(); ++lineNumber) {
                 const LineReader::Line line = reader.next();
-                check(line.head, line.moreText ? Origin::LongLine : Origin::Line,
-                      shownName + ":" + std::to_string(lineNumber));
+                check(line.head, line.moreText ? Origin::LongLine : Origin::Line, shownName, lineNumber);
             }
         } catch (const WriteError&) {
             throw;
@@ -263,6 +264,7 @@ private:
 
     const Options& options_;
     const ListMatcher& matcher_;
+    const NumberReader reader_;
     AnswerWriter answers_;
     InputNumber number_;
     bool counterfeit_ = false;

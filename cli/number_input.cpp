@@ -3,32 +3,13 @@
 #include "check/cp1251.h"
 #include "check/matching.h"
 
-#include <array>
+#include <algorithm>
+#include <stdexcept>
 
 namespace bankolt::cli {
 namespace {
 
 constexpr std::size_t kMostDigits = kLongestNumber - 2;
-
-// A number's letters are the Cyrillic letters U+0410..U+044F; a line holds millions of them, so
-// their Windows-1251 codes and the UTF-8 of the capitals are looked up once, not converted each
-// time.
-struct Letters {
-    std::array<unsigned char, 64> codes{};  // U+0410 + i -> Windows-1251
-    std::array<std::string, 32> capitals{}; // Windows-1251 0xC0 + i -> UTF-8
-};
-
-const Letters& letters() {
-    static const Letters table = [] {
-        Letters t;
-        for (std::size_t i = 0; i < t.codes.size(); ++i)
-            t.codes[i] = cp1251Code(static_cast<char32_t>(0x410 + i)).value_or('?');
-        for (std::size_t i = 0; i < t.capitals.size(); ++i)
-            t.capitals[i] = cp1251ToUtf8(std::string(1, static_cast<char>(0xC0 + i)));
-        return t;
-    }();
-    return table;
-}
 
 // The length of the well-formed UTF-8 sequence at the front of `s`, with its character in `ch`;
 // 0 when there is none (a stray, overlong or truncated sequence, a surrogate, beyond U+10FFFF).
@@ -66,34 +47,6 @@ std::size_t decode(std::string_view s, char32_t& ch) {
 
 bool isBlank(char32_t ch) {
     return ch == ' ' || ch == '\t';
-}
-
-// The line's characters without blanks, as Windows-1251 bytes; a character that cannot be part
-// of a number becomes '?', which is neither a letter nor a digit. False on malformed UTF-8.
-bool toCp1251(std::string_view line, InputEncoding encoding, std::string& bytes) {
-    if (encoding == InputEncoding::Cp1251) {
-        for (const char ch : line) {
-            if (!isBlank(static_cast<unsigned char>(ch)))
-                bytes += ch;
-        }
-        return true;
-    }
-    for (std::size_t i = 0; i < line.size();) {
-        char32_t ch;
-        const std::size_t length = decode(line.substr(i), ch);
-        if (length == 0)
-            return false;
-        i += length;
-        if (isBlank(ch))
-            continue;
-        if (ch < 0x80)
-            bytes += static_cast<char>(ch);
-        else if (ch >= 0x410 && ch < 0x450)
-            bytes += static_cast<char>(letters().codes[ch - 0x410]);
-        else
-            bytes += '?';
-    }
-    return true;
 }
 
 // What an invalid line shows: its text without blanks, in UTF-8, each malformed byte as U+FFFD.
@@ -155,22 +108,100 @@ const char* normalise(std::string& bytes) {
 
 } // namespace
 
-void readNumber(std::string_view line, InputEncoding encoding, InputNumber& result) {
+NumberReader::NumberReader(InputEncoding encoding) : encoding_(encoding) {
+    // One conversion of all of them: each character becomes one byte, '?' when it has no code.
+    std::string characters;
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+        characters += static_cast<char>(0xD0 | (i >> 6));
+        characters += static_cast<char>(0x80 | (i & 0x3F));
+    }
+    const std::string codes = utf8ToCp1251(characters);
+    if (codes.size() != codes_.size())
+        throw std::logic_error("a two-byte character did not become one Windows-1251 byte");
+    std::copy(codes.begin(), codes.end(), codes_.begin());
+    for (std::size_t i = 0; i < capitals_.size(); ++i) {
+        const std::string utf8 = cp1251ToUtf8(std::string(1, static_cast<char>(0xC0 + i)));
+        if (utf8.size() != 2)
+            throw std::logic_error("a Cyrillic capital is not two bytes of UTF-8");
+        capitals_[i] = {utf8[0], utf8[1]};
+    }
+}
+
+// The line's characters without blanks, as Windows-1251 bytes; a character that cannot be part
+// of a number becomes '?', which is neither a letter nor a digit. False on malformed UTF-8.
+bool NumberReader::toCp1251(std::string_view line, std::string& bytes) const {
+    if (encoding_ == InputEncoding::Cp1251) {
+        for (const char ch : line) {
+            if (!isBlank(static_cast<unsigned char>(ch)))
+                bytes += ch;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        if (lead < 0x80) {
+            if (!isBlank(lead))
+                bytes += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        char32_t ch;
+        const std::size_t length = decode(line.substr(i), ch);
+        if (length == 0)
+            return false;
+        i += length;
+        bytes += ch >= 0x400 && ch < 0x480 ? static_cast<char>(codes_[ch - 0x400]) : '?';
+    }
+    return true;
+}
+
+// The usual line, two Cyrillic letters and the digits with nothing else, without a general
+// pass; false for anything else, which the general pass then reads.
+bool NumberReader::readPlain(std::string_view line, InputNumber& result) const {
+    if (line.size() < 5 || line.size() > 4 + kMostDigits)
+        return false;
+    unsigned char series[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto lead = static_cast<unsigned char>(line[2 * i]);
+        const auto next = static_cast<unsigned char>(line[2 * i + 1]);
+        if ((lead != 0xD0 && lead != 0xD1) || (next & 0xC0) != 0x80)
+            return false;
+        const unsigned char code = codes_[((lead & 1) << 6) | (next & 0x3F)];
+        if (code < 0xC0)
+            return false;
+        series[i] = seriesLetter(code);
+    }
+    for (std::size_t i = 4; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    }
+    result.empty = false;
+    result.problem.clear();
+    result.number.assign(reinterpret_cast<const char*>(series), 2);
+    result.number.append(line, 4);
+    result.shown.assign(capitals_[series[0] - 0xC0].data(), 2);
+    result.shown.append(capitals_[series[1] - 0xC0].data(), 2);
+    result.shown.append(line, 4);
+    return true;
+}
+
+void NumberReader::read(std::string_view line, InputNumber& result) const {
+    if (encoding_ == InputEncoding::Utf8 && readPlain(line, result))
+        return;
     result.number.clear();
     result.shown.clear();
     result.problem.clear();
-    const bool wellFormed = toCp1251(line, encoding, result.number);
+    const bool wellFormed = toCp1251(line, result.number);
     result.empty = wellFormed && result.number.empty();
     const char* problem = wellFormed ? normalise(result.number) : "неверная последовательность байтов UTF-8";
     if (problem) {
         result.number.clear();
-        result.shown = shownText(line, encoding);
+        result.shown = shownText(line, encoding_);
         result.problem = problem;
         return;
     }
-    result.shown.reserve(2 * 2 + kMostDigits);
     for (std::size_t i = 0; i < 2; ++i)
-        result.shown += letters().capitals[static_cast<unsigned char>(result.number[i]) - 0xC0];
+        result.shown.append(capitals_[static_cast<unsigned char>(result.number[i]) - 0xC0].data(), 2);
     result.shown.append(result.number, 2);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,25 @@ struct InputNumber {
     std::string problem; // why the line is not a number (Russian, UTF-8); empty when it is one
 };
 
-// Never throws on bad input: invalid UTF-8 is a problem of the line, each bad byte shown as U+FFFD.
-void readNumber(std::string_view line, InputEncoding encoding, InputNumber& result);
+// Reads input lines as numbers. Never throws on bad input: malformed UTF-8 is a problem of
+// the line, each bad byte shown as U+FFFD.
+class NumberReader {
+public:
+    explicit NumberReader(InputEncoding encoding);
+
+    // `result` is reused from line to line, so that reading a number allocates nothing.
+    void read(std::string_view line, InputNumber& result) const;
+
+private:
+    bool readPlain(std::string_view line, InputNumber& result) const;
+    bool toCp1251(std::string_view line, std::string& bytes) const;
+
+    InputEncoding encoding_;
+    // Millions of letters go through here, so their codes are looked up once, not converted
+    // each time: the Windows-1251 codes of U+0400..U+047F, the two-byte UTF-8 characters a
+    // number's letters are among ('?' for those without one), and the UTF-8 of the capitals.
+    std::array<unsigned char, 128> codes_{};
+    std::array<std::array<char, 2>, 32> capitals_{};
+};
 
 } // namespace bankolt::cli

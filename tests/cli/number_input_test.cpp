@@ -25,7 +25,7 @@ class ReadNumber : public testing::TestWithParam<InputCase> {};
 
 TEST_P(ReadNumber, TakesTheNumberAsTheWindowWould) {
     InputNumber result;
-    readNumber(GetParam().line, GetParam().encoding, result);
+    NumberReader(GetParam().encoding).read(GetParam().line, result);
     EXPECT_EQ(cp1251ToUtf8(result.number), GetParam().number);
     EXPECT_EQ(result.shown, GetParam().shown);
     EXPECT_EQ(result.problem, GetParam().problem);
@@ -97,7 +97,7 @@ class AppendAnswer : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(AppendAnswer, WritesOneLinePerNumber) {
     InputNumber input;
-    readNumber(GetParam().line, InputEncoding::Utf8, input);
+    NumberReader(InputEncoding::Utf8).read(GetParam().line, input);
     std::string out = "before\n";
     appendAnswer(out, GetParam().format, input, GetParam().listLine);
     EXPECT_EQ(out, std::string("before\n") + GetParam().expected);

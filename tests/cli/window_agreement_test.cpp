@@ -57,7 +57,7 @@ protected:
 TEST_P(CommandAndWindow, GiveTheSameVerdict) {
     const ListMatcher matcher(readListLines(numberList(), ListEncoding::Cp1251, kLongestNumber));
     InputNumber input;
-    readNumber(GetParam().input, InputEncoding::Utf8, input);
+    NumberReader(InputEncoding::Utf8).read(GetParam().input, input);
     if (GetParam().verdict == Verdict::Invalid) {
         EXPECT_FALSE(input.problem.empty());
         EXPECT_TRUE(input.number.empty());
