@@ -35,7 +35,7 @@ public:
     // True when no further line can be read.
     bool atEnd();
 
-    // The next line; only valid until the next call. Call only when !atEnd().
+    // The next line; its head is only valid until the next call. Call only when !atEnd().
     Line next();
 
 private:

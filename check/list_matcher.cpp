@@ -95,19 +95,22 @@ ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
 }
 
 std::size_t ListMatcher::firstMatch(std::string_view entered) const {
+    const std::uint32_t* const rows = rows_.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(entered.data());
+    const auto* const end = bytes + entered.size();
     std::uint32_t row = 0;
     std::uint32_t best = kNoLine;
-    for (std::size_t i = 0; i < entered.size();) {
+    while (bytes != end) {
         // At the start, a byte no line begins with leads back to the start: such bytes (the
         // digits after a series no line has, in the usual list) are skipped without a step each.
         if (row == 0) {
-            while (i < entered.size() && !startsLine_[static_cast<unsigned char>(entered[i])])
-                ++i;
-            if (i == entered.size())
+            while (bytes != end && !startsLine_[*bytes])
+                ++bytes;
+            if (bytes == end)
                 break;
         }
-        row = rows_[row + column_[static_cast<unsigned char>(entered[i++])]];
-        best = std::min(best, rows_[row]);
+        row = rows[row + column_[*bytes++]];
+        best = std::min(best, rows[row]);
     }
     return best == kNoLine ? 0 : best;
 }

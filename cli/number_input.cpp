@@ -177,11 +177,15 @@ bool NumberReader::readPlain(std::string_view line, InputNumber& result) const {
     }
     result.empty = false;
     result.problem.clear();
-    result.number.assign(reinterpret_cast<const char*>(series), 2);
-    result.number.append(line, 4);
-    result.shown.assign(capitals_[series[0] - 0xC0].data(), 2);
-    result.shown.append(capitals_[series[1] - 0xC0].data(), 2);
-    result.shown.append(line, 4);
+    result.number.resize(line.size() - 2);
+    result.number[0] = static_cast<char>(series[0]);
+    result.number[1] = static_cast<char>(series[1]);
+    std::copy(line.begin() + 4, line.end(), result.number.begin() + 2);
+    // A capital takes as many bytes of UTF-8 as its small letter: the line with its letters
+    // replaced is what it shows.
+    result.shown.assign(line);
+    std::copy_n(capitals_[series[0] - 0xC0].data(), 2, result.shown.begin());
+    std::copy_n(capitals_[series[1] - 0xC0].data(), 2, result.shown.begin() + 2);
     return true;
 }
 
