@@ -90,15 +90,12 @@ void complain(const std::string& message) {
     std::exit(kTrouble);
 }
 
-bool isUtf8Name(const char* name) {
-    return strcasecmp(name, "utf-8") == 0 || strcasecmp(name, "utf8") == 0;
-}
-
-bool isCp1251Name(const char* name) {
-    return strcasecmp(name, "cp1251") == 0 || strcasecmp(name, "windows-1251") == 0;
-}
-
-void unknownEncoding(const char* name) {
+// Whether an encoding's name is UTF-8 rather than Windows-1251; any other name ends the program.
+bool namesUtf8(const char* name) {
+    if (strcasecmp(name, "utf-8") == 0 || strcasecmp(name, "utf8") == 0)
+        return true;
+    if (strcasecmp(name, "cp1251") == 0 || strcasecmp(name, "windows-1251") == 0)
+        return false;
     usageError(std::string("неизвестная кодировка «") + name + "»: нужна utf-8 или cp1251");
 }
 
@@ -129,23 +126,13 @@ Options parseOptions(int argc, char** argv) {
             options.sources.push_back({true, optarg});
             break;
         case kEncoding:
-            if (isUtf8Name(optarg))
-                options.encoding = InputEncoding::Utf8;
-            else if (isCp1251Name(optarg))
-                options.encoding = InputEncoding::Cp1251;
-            else
-                unknownEncoding(optarg);
+            options.encoding = namesUtf8(optarg) ? InputEncoding::Utf8 : InputEncoding::Cp1251;
             break;
         case kList:
             options.listPath = optarg;
             break;
         case kListEncoding:
-            if (isUtf8Name(optarg))
-                options.listEncoding = ListEncoding::Utf8;
-            else if (isCp1251Name(optarg))
-                options.listEncoding = ListEncoding::Cp1251;
-            else
-                unknownEncoding(optarg);
+            options.listEncoding = namesUtf8(optarg) ? ListEncoding::Utf8 : ListEncoding::Cp1251;
             break;
         case kJson:
             options.json = true;
@@ -208,7 +195,8 @@ public:
 private:
     enum class Origin { Argument, Line, LongLine };
 
-    // `where` and `position` name the number's place in the messages.
+    // `where` and `position` name the number's place in the messages: a file and its line, or
+    // the argument's number.
     void check(std::string_view text, Origin origin, const std::string& where, std::size_t position) {
         reader_.read(text, number_);
         // A blank line between numbers is layout, not a number; an empty argument is one.
@@ -225,7 +213,8 @@ private:
             counterfeit_ = counterfeit_ || listLine != 0;
         } else {
             trouble_ = true;
-            complain(where + ":" + std::to_string(position) + ": «" + number_.shown +
+            const char* separator = origin == Origin::Argument ? " " : ":";
+            complain(where + separator + std::to_string(position) + ": «" + number_.shown +
                      "»: " + number_.problem);
         }
         answers_.add(number_, listLine);
