@@ -26,23 +26,18 @@ void PrintTo(const Row& row, std::ostream* os) {
     *os << '"' << row.input << "\" -> " << row.line;
 }
 
-// Answers the check as the window's fields would hold the number, counting the lines read.
+// Stands in for the window, counting the lines the check reads.
 class CountingHost : public CheckHost {
 public:
-    explicit CountingHost(std::string number) : number_(std::move(number)) {}
-    std::string enteredNumber() override { return number_; }
     void advanceGauge() override { ++linesRead; }
     void showCounterfeit() override {}
     void showNotFound() override {}
     bool askAfterFailure() override { return false; }
-    void copyToClipboard(std::string_view) override {}
+    void copyNumberToClipboard() override {}
     void openWebSite() override {}
     void terminate() override {}
 
     std::size_t linesRead = 0;
-
-private:
-    std::string number_;
 };
 
 class CommandAndWindow : public testing::TestWithParam<Row> {
@@ -66,8 +61,8 @@ TEST_P(CommandAndWindow, GiveTheSameVerdict) {
     ASSERT_EQ(input.problem, "");
     EXPECT_EQ(matcher.firstMatch(input.number), GetParam().line);
 
-    CountingHost window(input.number);
-    const CheckOutcome outcome = runCheck(path, window);
+    CountingHost window;
+    const CheckOutcome outcome = runCheck(path, input.number, window);
     if (GetParam().verdict == Verdict::Counterfeit) {
         EXPECT_EQ(outcome, CheckOutcome::Counterfeit);
         EXPECT_EQ(window.linesRead, GetParam().line); // the scan stops at the deciding line
