@@ -195,6 +195,17 @@ QWidget* HintManager::controlAt(QWidget* window, QPoint windowPos) {
     return control;
 }
 
+namespace {
+
+// Our hints replace Qt's tool tips in our own windows only. Any other window keeps Qt's tool
+// tip and gets no hint of ours on top of it: the X11 tray icon's window above all, which shows
+// its tooltip itself.
+bool showsOurHints(const QWidget* window) {
+    return window->inherits("toolkit::Form");
+}
+
+} // namespace
+
 bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWindowType()) {
         // Moves without a button reach the platform window whether or not any widget tracks the
@@ -203,7 +214,7 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
             const auto* window = static_cast<QWindow*>(watched);
             const auto widgets = QApplication::topLevelWidgets();
             for (QWidget* w : widgets) {
-                if (w->windowHandle() == window && w != window_) {
+                if (w->windowHandle() == window && showsOurHints(w)) {
                     const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
                     pointerAt(controlAt(w, w->mapFromGlobal(global)), global);
                     break;
@@ -217,11 +228,10 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::ToolTip:
-        // Our hints replace Qt's tool tips in our own windows; others (the tray's) keep theirs.
-        return widget->window()->inherits("toolkit::Form");
+        return showsOurHints(widget->window());
     case QEvent::MouseMove: {
         QWidget* window = widget->window();
-        if (window == window_)
+        if (!showsOurHints(window))
             break;
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         pointerAt(controlAt(window, window->mapFromGlobal(global)), global);
