@@ -25,7 +25,7 @@ QString itemId() {
 
 TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
     : QObject(parent), icon_(icon), toolTip_(toolTip) {
-    setObjectName(QStringLiteral("TrayIcon1"));
+    setObjectName(QStringLiteral("trayIcon"));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         // Qt's own tray icon asks once, when it is made, whether a watcher runs, and never again;
@@ -73,7 +73,7 @@ void TrayIcon::follow() {
         if (xembed_ == nullptr) {
             // Made only now that no watcher runs, Qt's icon settles on the X11 tray.
             xembed_ = new QSystemTrayIcon(icon_, this);
-            xembed_->setObjectName(QStringLiteral("TrayIcon1"));
+            xembed_->setObjectName(QStringLiteral("trayIcon"));
             xembed_->setToolTip(toolTip_);
             xembed_->show();
         }
