@@ -8,7 +8,7 @@ build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxc
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
       x11-xserver-utils dbus dbus-x11 imagemagick attr
-      xfwm4 xfce4-panel xfconf)
+      xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland)
 bench=(libbenchmark-dev)
 
 case "${1:-build}" in

@@ -5,7 +5,11 @@ like the desktop it is made from.
 
 Also what a tray host sees of the program on the session bus (its StatusNotifierItem)."""
 
+import json
 import os
+import pwd
+import shutil
+import subprocess
 import sys
 
 import gi
@@ -184,3 +188,132 @@ def status_items(desktop, pid):
             "IconPixmap": [(w, h) for w, h, _data in props.get("IconPixmap", [])],
         })
     return items
+
+
+# ---------------------------------------------------------------------------------------------
+# sway
+
+
+class Sway(Desktop):
+    """sway on wlroots' headless backend with one 1920 x 1080 output and XWayland, as a
+    Wayland session runs it. sway refuses to run as root, so it, and the program with it, run
+    as an unprivileged user made for the tests; this runner, as root, reads the session through
+    sway's IPC (swaymsg), drives the pointer with sway's seat commands and takes screenshots
+    with grim."""
+
+    USER = "bankolt-e2e"
+
+    def __init__(self, artifacts):
+        super().__init__(artifacts)
+        self.wayland_display = None
+        self.swaysock = None
+
+    @classmethod
+    def available(cls):
+        """Why this desktop cannot run here, or None when it can."""
+        if os.geteuid() != 0:
+            return "needs root, to run sway as a user made for the tests"
+        for tool in ("sway", "swaymsg", "grim", "Xwayland"):
+            if not shutil.which(tool):
+                return "%s is not installed" % tool
+        return None
+
+    def _ensure_user(self):
+        try:
+            entry = pwd.getpwnam(self.USER)
+        except KeyError:
+            subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
+                            "--shell", "/usr/sbin/nologin", self.USER], check=True)
+            entry = pwd.getpwnam(self.USER)
+        self.uid, self.gid = entry.pw_uid, entry.pw_gid
+
+    def give(self, path):
+        """Hands a folder made here to the test user, who runs everything on this desktop."""
+        os.chown(path, self.uid, self.gid)
+
+    def spawn(self, name, argv, env=None, cwd=None, pass_fds=()):
+        return super().spawn(name, self.as_user(argv), env, cwd, pass_fds)
+
+    def start(self):
+        self._ensure_user()
+        for folder, _dirs, _files in os.walk(self.root):
+            self.give(folder)
+        runtime = self.base_env["XDG_RUNTIME_DIR"]
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 mode 1920x1080 position 0 0\n"
+                    "xwayland enable\n"
+                    "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/x-display\"'\n")
+        env = self.env(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                       WLR_RENDERER="pixman", XDG_SESSION_TYPE="wayland")
+        self._start_session_bus()
+        self.spawn("sway", ["sway", "-c", config], env=env)
+
+        def ready():
+            sockets = [n for n in os.listdir(runtime) if n.startswith("sway-ipc.")]
+            displays = [n for n in os.listdir(runtime)
+                        if n.startswith("wayland-") and not n.endswith(".lock")]
+            shown = os.path.join(runtime, "x-display")
+            if not (sockets and displays and os.path.exists(shown)):
+                return False
+            with open(shown) as f:
+                x_display = f.read().strip()
+            if not x_display:
+                return False
+            self.swaysock = os.path.join(runtime, sockets[0])
+            self.wayland_display = displays[0]
+            self.display = x_display
+            return True
+        wait_for(ready, timeout=60, what="sway to offer its Wayland and X displays")
+        self.base_env.update(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
+                             SWAYSOCK=self.swaysock)
+        self._install_opener()
+        return self
+
+    def _install_opener(self):
+        super()._install_opener()
+        for name in os.listdir(self.bin_dir):
+            self.give(os.path.join(self.bin_dir, name))
+
+    def as_user(self, argv):
+        # setpriv keeps the environment as given, the run marker included.
+        return ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
+                "--"] + argv
+
+    def run(self, argv, check=True, input=None, timeout=30):
+        # The X tools too: XWayland answers its own user's clients.
+        return super().run(self.as_user(argv), check, input, timeout)
+
+    def swaymsg(self, *args):
+        return self.run(["swaymsg"] + list(args), check=False).stdout
+
+    def views(self, pid):
+        """sway's views of process `pid`: dicts with shell ("xwayland" or "xdg_shell"), rect
+        (x, y, width, height), app_id, class (X11's), floating."""
+        found = []
+
+        def walk(node, floating):
+            if node.get("pid") == pid:
+                r = node["rect"]
+                found.append({"shell": node.get("shell"), "app_id": node.get("app_id"),
+                              "class": (node.get("window_properties") or {}).get("class"),
+                              "rect": (r["x"], r["y"], r["width"], r["height"]),
+                              "floating": floating, "visible": node.get("visible")})
+            for child in node.get("nodes", []):
+                walk(child, floating)
+            for child in node.get("floating_nodes", []):
+                walk(child, True)
+        walk(json.loads(self.swaymsg("-t", "get_tree")), False)
+        return found
+
+    def click(self, x, y):
+        self.swaymsg("seat", "-", "cursor", "set", str(x), str(y))
+        self.swaymsg("seat", "-", "cursor", "press", "button1")
+        self.swaymsg("seat", "-", "cursor", "release", "button1")
+
+    def screenshot(self, path):
+        shot = os.path.join(self.base_env["XDG_RUNTIME_DIR"], "shot.png")
+        self.run(["grim", shot], check=False, timeout=60)
+        if os.path.exists(shot):
+            shutil.move(shot, path)
+        return path

@@ -42,12 +42,16 @@ class DesktopScenarios:
 
     @classmethod
     def setUpClass(cls):
+        why = getattr(cls.desktop_class, "available", lambda: None)()
+        if why is not None:
+            raise unittest.SkipTest(why)
         artifacts = os.path.join(base.DESKTOP.artifacts if base.DESKTOP else os.getcwd(),
                                  "desktops", cls.__name__)
         cls.desk = cls.desktop_class(artifacts)
         try:
             cls.desk.start()
-            cls.desk._install_cyrillic_keymap()
+            if not isinstance(cls.desk, desktops.Sway):
+                cls.desk._install_cyrillic_keymap()
         except BaseException:
             cls.desk.stop()
             raise
@@ -63,7 +67,12 @@ class DesktopScenarios:
     # -- helpers --
 
     def shot(self, label):
-        return drive.screenshot(self.desk, "%s-%s" % (type(self).__name__, label))
+        name = "%s-%s" % (type(self).__name__, label)
+        if hasattr(self.desk, "screenshot"):  # a Wayland desktop takes its own
+            folder = os.path.join(self.desk.artifacts, "screenshots")
+            os.makedirs(folder, exist_ok=True)
+            return self.desk.screenshot(os.path.join(folder, re.sub(r"[^\w.-]+", "_", name) + ".png"))
+        return drive.screenshot(self.desk, name)
 
     def start(self):
         if self.pointer_at_start is not None:
@@ -136,6 +145,8 @@ class DesktopScenarios:
         program, window = self.start()
         entries = drive.task_list(self.desk, program.pid)
         self.assertEqual([name for _, name in entries], [APP_TITLE])
+        # How the panel and the desktop's menus match the window to the installed entry.
+        self.assertEqual(window.prop("WM_CLASS"), '"bankolt", "org.example.Bankolt"')
         self.open_about(program, window)
         entries = drive.task_list(self.desk, program.pid)
         self.assertEqual([name for _, name in entries], [APP_TITLE],
@@ -241,6 +252,50 @@ class DesktopScenarios:
         self.assertStatusItem(program)
 
 
+    # -- on sway, read through its IPC --
+
+    def start_on_sway(self, platform):
+        program = drive.Program(self.desk, base.BINARY)
+        self.desk.give(os.path.dirname(program.cwd))
+        self.desk.give(program.cwd)
+        self.addCleanup(program.kill)
+        program.start(platform=platform, accessibility=False)
+        view = wait_for(lambda: [v for v in self.desk.views(program.pid)
+                                 if v["rect"][2:] == MAIN_SIZE],
+                        what="the main window in sway's tree")[0]
+        return program, view
+
+    def assertEndsCleanly(self, program):
+        self.assertEqual(program.wait_exit(), 0)
+        wait_for(lambda: not os.path.exists(program.working_file), what="the working file to go")
+        self.assertNoQtWarnings(program)
+
+    def scenario_xwayland_unless_asked_otherwise(self):
+        """A Wayland session with XWayland: the program, given no platform, runs on X11, and
+        places itself at the centre; its exit button ends it."""
+        program, main = self.start_on_sway(platform=None)
+        self.assertEqual(main["shell"], "xwayland")
+        self.assertEqual(main["class"], "org.example.Bankolt")
+        self.assertEqual(main["rect"], centred(self.monitor, MAIN_SIZE) + MAIN_SIZE)
+        self.shot("xwayland")
+        # Headless sway has no pointer of its own; XWayland takes X11's test input.
+        x, y = main["rect"][:2]
+        drive.click(self.desk, x + SIDE_BUTTONS["Выход"][0], y + SIDE_BUTTONS["Выход"][1])
+        self.assertEndsCleanly(program)
+
+    def scenario_native_wayland_when_asked(self):
+        """QT_QPA_PLATFORM=wayland: a Wayland client named by its application id, with no
+        warning about what Wayland lacks; the end of the session ends it cleanly."""
+        program, main = self.start_on_sway(platform="wayland")
+        self.assertEqual(main["shell"], "xdg_shell")
+        self.assertEqual(main["app_id"], "org.example.Bankolt")
+        self.assertTrue(main["floating"], "a window of fixed size floats")
+        self.shot("native")
+        self.assertTrue(still_true(program.running, duration=1.0))
+        program.terminate()
+        self.assertEndsCleanly(program)
+
+
 def _scenario_test(name):
     def test(self):
         try:
@@ -265,6 +320,8 @@ TABLE = [
       "status_item_in_the_panel", "check_and_exit"]),
     ("OpenboxTrayLater", desktops.OpenboxWithoutTray, None, (0, 0, 1920, 1080),
      ["xembed_tray_starts_later", "status_host_starts_later"]),
+    ("SwayHeadless", desktops.Sway, None, (0, 0, 1920, 1080),
+     ["xwayland_unless_asked_otherwise", "native_wayland_when_asked"]),
 ]
 
 for _name, _desktop, _pointer, _monitor, _scenarios in TABLE:

@@ -24,6 +24,9 @@ void Form::setTranslucencyValue(int value) {
 }
 
 void Form::applyOpacity() {
+    // Where the platform has no window opacity, asking for it only earns a warning.
+    if (!platformHasWindowOpacity())
+        return;
     setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0);
 }
 

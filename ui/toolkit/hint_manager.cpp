@@ -1,6 +1,7 @@
 #include "ui/toolkit/hint_manager.h"
 
 #include "ui/toolkit/form.h"
+#include "ui/toolkit/platform.h"
 #include "ui/toolkit/skin_manager.h"
 
 #include <QApplication>
@@ -83,12 +84,14 @@ void HintWindow::setHint(const QString& text, int wrapWidth, const SkinSection* 
     if (ownLook_) {
         textFont_ = ownFont();
         textColor_ = kOwnText;
-        setWindowOpacity(kOwnOpacity);
+        if (platformHasWindowOpacity())
+            setWindowOpacity(kOwnOpacity);
     } else {
         textFont_ = QApplication::font("QTipLabel");
         textColor_ = skin->text;
         marginX = marginY = skin->borderWidth + kSkinMarginExtra;
-        setWindowOpacity(1.0);
+        if (platformHasWindowOpacity())
+            setWindowOpacity(1.0);
     }
     const QFontMetrics metrics(textFont_);
     const QRect laid = metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text_);
