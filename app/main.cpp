@@ -32,6 +32,9 @@ void removeLeftWorkingFile() {
 
 int main(int argc, char** argv) {
     toolkit::Application app(argc, argv);
+    // Before any window exists: X11's window class and Wayland's app id are taken from these.
+    QApplication::setApplicationName(QString::fromLatin1(texts::kApplicationId));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(texts::kApplicationId));
     toolkit::setTitle(QString::fromUtf16(texts::kApplicationTitle));
     // The run ends by the exit command, the main window's close, the failure box or a signal;
     // never because the About window happened to be the last one shown.
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
 
         AboutWindow about; // built hidden, shown by the about command
         mainWindow.setAboutWindow(&about);
+        about.setOwnerWindow(&mainWindow);
 
         code = app.exec();
 

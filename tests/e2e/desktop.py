@@ -57,6 +57,9 @@ def _selection_owned(display, selection):
 
 
 class Desktop:
+    # The X screen's size; a desktop of several monitors makes it wider.
+    screen_size = (SCREEN_W, SCREEN_H)
+
     def __init__(self, artifacts):
         self.artifacts = artifacts
         self.logs = os.path.join(artifacts, "logs")
@@ -168,7 +171,7 @@ class Desktop:
 
     def _start_xvfb(self):
         number = self._spawn_reporting("Xvfb", lambda fd: [
-            "Xvfb", "-displayfd", str(fd), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+            "Xvfb", "-displayfd", str(fd), "-screen", "0", "%dx%dx24" % self.screen_size,
             "-noreset", "-nolisten", "tcp"], "Xvfb", "its display")
         self.display = ":" + number
         wait_for(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, timeout=30,
@@ -254,11 +257,12 @@ class Desktop:
                  what="the compositor to take the screen")
 
     def start_tray(self):
-        self.spawn("trayer", ["trayer", "--edge", "bottom", "--align", "right",
+        proc = self.spawn("trayer", ["trayer", "--edge", "bottom", "--align", "right",
                               "--widthtype", "request", "--height", "32", "--SetDockType", "true",
                               "--transparent", "false", "--tint", "0x808080"])
         wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0"), timeout=30,
                  what="the tray host to own the notification area")
+        return proc
 
     def _install_opener(self):
         # The program opens web addresses and pages through xdg-open; this one only records.

@@ -241,11 +241,25 @@ class Program:
     def working_file(self):
         return os.path.join(self.cwd, WORKING_FILE)
 
-    def start(self):
-        env = self.desktop.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                               QT_QPA_PLATFORM="xcb")
+    def start(self, platform="xcb", accessibility=True):
+        """Starts the program; `platform` None leaves the choice of platform to the program,
+        as a user who sets nothing does."""
+        env = self.desktop.env()
+        if accessibility:
+            env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        if platform is not None:
+            env["QT_QPA_PLATFORM"] = platform
+        # Every run of the desktop appends to one log; this run's part starts here.
+        path = os.path.join(self.desktop.logs, "bankolt.log")
+        self._log_start = os.path.getsize(path) if os.path.exists(path) else 0
         self.proc = self.desktop.spawn("bankolt", [self.binary], env=env, cwd=self.cwd)
         return self
+
+    def log(self):
+        """What this run of the program has written to its output and error streams so far."""
+        with open(os.path.join(self.desktop.logs, "bankolt.log"), "rb") as f:
+            f.seek(self._log_start)
+            return f.read().decode("utf-8", errors="replace")
 
     def running(self):
         return self.proc is not None and self.proc.poll() is None

@@ -7,7 +7,7 @@ import a11y
 import drive
 from base import APP_TITLE_BOX, CAPTION_RESULT, NUMBER_LIST, E2ETest
 from drive import APP_TITLE, WORKING_FILE
-from util import wait_for
+from util import still_true, wait_for
 
 
 class StartUp(E2ETest):
@@ -58,6 +58,10 @@ class StartUp(E2ETest):
         self.assertLess(abs(tx + tw // 2 - (x + w // 2)) + abs(ty + th // 2 - (y + h // 2)), 200,
                         "the tooltip shows next to the icon")
         self.shot("tray-tooltip")
+        # One tooltip, not the program's own hint beside the tray's: our hints and Qt's tool
+        # tips come after different pauses, so watch past both.
+        self.assertTrue(still_true(lambda: len(run.program.popups()) == 1, duration=3.0),
+                        "one tooltip over the tray icon, not %r" % run.program.popups())
         # A screen reader reads it too: the tooltip is there with the title as its text.
         wait_for(lambda: a11y.find_all(run.app, "tool tip", APP_TITLE, showing=True),
                  what="the tooltip to read %r over AT-SPI" % APP_TITLE)

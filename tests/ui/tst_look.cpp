@@ -7,18 +7,23 @@
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
 #include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/status_notifier_item.h"
 #include "ui/toolkit/tray_icon.h"
 #include "windows_fixture.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -483,31 +488,67 @@ private Q_SLOTS:
 
     // ---- the tray icon ---------------------------------------------------------------------
 
-    void trayIconCarriesTheIconAndTitle() {
+    void trayIconWaitsForATrayAndGoesWithTheWindow() {
+        if (QDBusConnection::sessionBus().isConnected() &&
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                QStringLiteral("org.kde.StatusNotifierWatcher")))
+            QSKIP("a tray host runs on this session bus");
         QPointer<toolkit::TrayIcon> tray;
         {
             Windows w;
             tray = w.main()->trayIcon;
             QVERIFY(tray != nullptr);
+            // No tray here: nothing is built until one starts.
+            QCOMPARE(tray->host(), toolkit::TrayIcon::Host::None);
+            QVERIFY(tray->findChild<QSystemTrayIcon*>() == nullptr);
+            QVERIFY(tray->findChild<toolkit::StatusNotifierItem*>() == nullptr);
             QCOMPARE(tray->toolTip(), QStringLiteral("Bankolt v2.0.0"));
-            const QImage expected = pictures::trayIcon().pixmap(48).toImage();
-            QVERIFY(!expected.isNull());
-            QCOMPARE(tray->icon().pixmap(48).toImage(), expected);
-            QVERIFY(tray->isVisible());
-            QVERIFY(tray->contextMenu() == nullptr);
+            QCOMPARE(tray->icon().pixmap(48).toImage(), pictures::trayIcon().pixmap(48).toImage());
             // The title is taken once, when the window is built.
             toolkit::setTitle(QStringLiteral("другой"));
             QCOMPARE(tray->toolTip(), QStringLiteral("Bankolt v2.0.0"));
             toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle));
         }
-        // Gone with the window.
         QVERIFY(tray.isNull());
+    }
+
+    // What a StatusNotifierItem host reads of the icon.
+    void statusItemNamesTheProgramAndCarriesTheIcon() {
+        const QIcon icon = pictures::trayIcon();
+        toolkit::StatusNotifierItem item(icon, QStringLiteral("Bankolt"), QStringLiteral("Bankolt v2.0.0"));
+        auto* adaptor = item.findChild<toolkit::detail::StatusNotifierItemAdaptor*>();
+        QVERIFY(adaptor != nullptr);
+        QCOMPARE(adaptor->property("Id").toString(), QStringLiteral("Bankolt"));
+        QCOMPARE(adaptor->property("Title").toString(), QStringLiteral("Bankolt v2.0.0"));
+        QCOMPARE(adaptor->toolTip().title, QStringLiteral("Bankolt v2.0.0"));
+        QCOMPARE(adaptor->property("Status").toString(), QStringLiteral("Active"));
+        QCOMPARE(adaptor->property("ItemIsMenu").toBool(), false);
+        const toolkit::detail::StatusIconPixmaps pixmaps = adaptor->iconPixmap();
+        const auto large = std::find_if(pixmaps.begin(), pixmaps.end(),
+                                        [](const auto& p) { return p.width == 48 && p.height == 48; });
+        QVERIFY(large != pixmaps.end());
+        QCOMPARE(large->argb.size(), 48 * 48 * 4);
+        // Network byte order: alpha, red, green, blue, pixel after pixel.
+        const QImage image = icon.pixmap(48).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (const QPoint at : {QPoint(0, 0), QPoint(24, 24), QPoint(47, 47)}) {
+            const QRgb expected = image.pixel(at);
+            const auto* bytes =
+                reinterpret_cast<const uchar*>(large->argb.constData()) + (at.y() * 48 + at.x()) * 4;
+            QCOMPARE(int(bytes[0]), qAlpha(expected));
+            QCOMPARE(int(bytes[1]), qRed(expected));
+            QCOMPARE(int(bytes[2]), qGreen(expected));
+            QCOMPARE(int(bytes[3]), qBlue(expected));
+        }
     }
 
     void trayIconClicksDoNothing() {
         Windows w;
         OpenerRecorder opener;
         MainWindow* f = w.main();
+        toolkit::StatusNotifierItem item(pictures::trayIcon(), QStringLiteral("Bankolt"),
+                                         QStringLiteral("Bankolt v2.0.0"));
+        auto* adaptor = item.findChild<toolkit::detail::StatusNotifierItemAdaptor*>();
+        QVERIFY(adaptor != nullptr);
         const auto visibleWindows = [] {
             int count = 0;
             for (QWidget* window : QApplication::topLevelWidgets())
@@ -515,11 +556,12 @@ private Q_SLOTS:
             return count;
         };
         const int before = visibleWindows();
-        for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
-                            QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Context}) {
-            Q_EMIT f->trayIcon->activated(reason);
-            QTest::qWait(20);
-        }
+        // What a host sends for a left, middle and right click and the wheel.
+        adaptor->Activate(10, 10);
+        adaptor->SecondaryActivate(10, 10);
+        adaptor->ContextMenu(10, 10);
+        adaptor->Scroll(120, QStringLiteral("vertical"));
+        QTest::qWait(50);
         QCOMPARE(visibleWindows(), before);
         QVERIFY(f->isVisible() && !f->isMinimized());
         QVERIFY(!f->translucencyEnabled());

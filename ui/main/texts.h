@@ -8,6 +8,9 @@ namespace bankolt::texts {
 
 inline constexpr char16_t kApplicationTitle[] = u"Bankolt v" BANKOLT_VERSION;
 inline constexpr char16_t kMainCaption[] = u"Bankolt";
+// The application id: the name of the desktop entry, the icons and the AppStream file, by which
+// desktops match the program's windows to them.
+inline constexpr char kApplicationId[] = "org.example.Bankolt";
 
 // The author's web page, offered by the web site command and by the failure box.
 inline constexpr char kWebSite[] = "https://www.example.org/bankolt/";

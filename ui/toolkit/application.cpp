@@ -1,6 +1,7 @@
 #include "ui/toolkit/application.h"
 
 #include "ui/toolkit/message_box.h"
+#include "ui/toolkit/platform.h"
 
 #include <QSocketNotifier>
 
@@ -32,7 +33,22 @@ QString describe(const std::exception_ptr& error) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+bool platformChosenHere = false;
+
+// Runs before QApplication's constructor, which reads the platform choice.
+int& choosePlatform(int& argc) {
+    platformChosenHere = preferX11();
+    return argc;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(choosePlatform(argc), argv) {
+    if (platformChosenHere)
+        forgetPreferredPlatform();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

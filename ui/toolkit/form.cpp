@@ -1,7 +1,9 @@
 #include "ui/toolkit/form.h"
 
+#include "ui/toolkit/platform.h"
 #include "ui/toolkit/x11.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -22,6 +24,9 @@ void Form::setTranslucencyValue(int value) {
 }
 
 void Form::applyOpacity() {
+    // Where the platform has no window opacity, asking for it only earns a warning.
+    if (!platformHasWindowOpacity())
+        return;
     setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0);
 }
 
@@ -43,15 +48,31 @@ void Form::setVisible(bool visible) {
     // where it was moved to.
     if (visible && !placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(centredPosition(screen->virtualGeometry().size(), size()));
+        // On one monitor, never across the seam between two.
+        if (const QScreen* screen = placementScreen(owner_)) {
+            const QRect monitor = screen->geometry();
+            move(monitor.topLeft() + centredPosition(monitor.size(), size()));
+        }
+        if (owner_ != nullptr && !platformPlacesWindows()) {
+            winId();
+            if (QWindow* ownerWindow = owner_->windowHandle())
+                windowHandle()->setTransientParent(ownerWindow);
+        }
     }
     QWidget::setVisible(visible);
 }
 
-QPoint Form::centredPosition(QSize desktop, QSize size) {
-    return {std::max(0, (desktop.width() - size.width()) / 2),
-            std::max(0, (desktop.height() - size.height()) / 2)};
+QPoint Form::centredPosition(QSize monitor, QSize size) {
+    return {std::max(0, (monitor.width() - size.width()) / 2),
+            std::max(0, (monitor.height() - size.height()) / 2)};
+}
+
+QScreen* Form::placementScreen(const QWidget* owner) {
+    if (owner != nullptr && owner->screen() != nullptr)
+        return owner->screen();
+    if (QScreen* under = QGuiApplication::screenAt(QCursor::pos()))
+        return under;
+    return QGuiApplication::primaryScreen();
 }
 
 void Form::showEvent(QShowEvent* event) {

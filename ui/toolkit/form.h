@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace toolkit {
 
-// A borderless top-level window of fixed size, centred once on the desktop when first shown.
+// A borderless top-level window of fixed size, centred once on one monitor when first shown.
 //
 // Mouse presses on a disabled child window travel up to the form; the form hands them on to the
 // topmost graphic control under the point, as if the disabled control were not there.
@@ -26,9 +27,17 @@ public:
     // Leave the window out of the desktop's task list.
     void setSkipTaskList(bool on) { skipTaskList_ = on; }
 
-    // Where centring puts a window of `size` on a desktop of `desktop` size: integer halves of
-    // the room left, never below 0.
-    static QPoint centredPosition(QSize desktop, QSize size);
+    // The window this one belongs to: it is centred on that window's monitor and, where the
+    // compositor places windows itself (Wayland), shown as that window's transient child, so
+    // it goes over that window and stays out of the task list.
+    void setOwnerWindow(QWidget* owner) { owner_ = owner; }
+
+    // Where centring puts a window of `size` on a monitor of `monitor` size: integer halves of
+    // the room left, never below 0, from the monitor's top-left corner.
+    static QPoint centredPosition(QSize monitor, QSize size);
+    // The monitor a window is centred on: its owner's; else the one under the pointer, where
+    // the person is looking; else the primary one.
+    static QScreen* placementScreen(const QWidget* owner);
 
     void setVisible(bool visible) override;
 
@@ -50,6 +59,7 @@ private:
     bool skipTaskList_ = false;
     bool placed_ = false;
     QString taskListTitle_;
+    QPointer<QWidget> owner_;
 };
 
 } // namespace toolkit

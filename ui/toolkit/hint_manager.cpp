@@ -1,6 +1,7 @@
 #include "ui/toolkit/hint_manager.h"
 
 #include "ui/toolkit/form.h"
+#include "ui/toolkit/platform.h"
 #include "ui/toolkit/skin_manager.h"
 
 #include <QApplication>
@@ -83,12 +84,14 @@ void HintWindow::setHint(const QString& text, int wrapWidth, const SkinSection* 
     if (ownLook_) {
         textFont_ = ownFont();
         textColor_ = kOwnText;
-        setWindowOpacity(kOwnOpacity);
+        if (platformHasWindowOpacity())
+            setWindowOpacity(kOwnOpacity);
     } else {
         textFont_ = QApplication::font("QTipLabel");
         textColor_ = skin->text;
         marginX = marginY = skin->borderWidth + kSkinMarginExtra;
-        setWindowOpacity(1.0);
+        if (platformHasWindowOpacity())
+            setWindowOpacity(1.0);
     }
     const QFontMetrics metrics(textFont_);
     const QRect laid = metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text_);
@@ -191,6 +194,17 @@ QWidget* HintManager::controlAt(QWidget* window, QPoint windowPos) {
     return control;
 }
 
+namespace {
+
+// Our hints replace Qt's tool tips in our own windows only. Any other window keeps Qt's tool
+// tip and gets no hint of ours on top of it: the X11 tray icon's window above all, which shows
+// its tooltip itself.
+bool showsOurHints(QWidget* window) {
+    return qobject_cast<Form*>(window) != nullptr;
+}
+
+} // namespace
+
 bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWindowType()) {
         // Moves without a button reach the platform window whether or not any widget tracks the
@@ -199,7 +213,7 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
             const auto* window = static_cast<QWindow*>(watched);
             const auto widgets = QApplication::topLevelWidgets();
             for (QWidget* w : widgets) {
-                if (w->windowHandle() == window && w != window_) {
+                if (w->windowHandle() == window && showsOurHints(w)) {
                     const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
                     pointerAt(controlAt(w, w->mapFromGlobal(global)), global);
                     break;
@@ -213,11 +227,10 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::ToolTip:
-        // Our hints replace Qt's tool tips in our own windows; others (the tray's) keep theirs.
-        return qobject_cast<Form*>(widget->window()) != nullptr;
+        return showsOurHints(widget->window());
     case QEvent::MouseMove: {
         QWidget* window = widget->window();
-        if (window == window_)
+        if (!showsOurHints(window))
             break;
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         pointerAt(controlAt(window, window->mapFromGlobal(global)), global);

@@ -1,6 +1,7 @@
 #include "ui/toolkit/x11.h"
 
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QWindow>
 
 #include <cstdlib>
@@ -53,6 +54,96 @@ void skipTaskList(QWindow* window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         std::uint32_t(atoms.size()), atoms.data());
     xcb_flush(connection);
+}
+
+} // namespace toolkit::x11
+
+namespace toolkit::x11 {
+
+TrayHostWatch::TrayHostWatch(QObject* parent) : QObject(parent) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    int screenNumber = 0;
+    connection_ = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection_) != 0) {
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(connection_);
+        connection_ = nullptr;
+        return;
+    }
+    root_ = screens.data->root;
+    selection_ =
+        internAtom(connection_, qPrintable(QStringLiteral("_NET_SYSTEM_TRAY_S%1").arg(screenNumber)));
+    manager_ = internAtom(connection_, "MANAGER");
+    // A tray host that takes the selection announces it with a MANAGER message to the root
+    // window's structure listeners.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    findOwner();
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TrayHostWatch::readEvents);
+}
+
+TrayHostWatch::~TrayHostWatch() {
+    if (connection_ != nullptr)
+        xcb_disconnect(connection_);
+}
+
+void TrayHostWatch::findOwner() {
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(connection_, selection_);
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(connection_, cookie, nullptr);
+    owner_ = reply != nullptr ? reply->owner : 0;
+    std::free(reply);
+    if (owner_ != 0) {
+        // The owner's window goes with its host: its destruction says the tray has gone. If it
+        // went before this request arrives, the request fails and the owner is asked again.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_generic_error_t* error = xcb_request_check(
+            connection_, xcb_change_window_attributes_checked(connection_, owner_, XCB_CW_EVENT_MASK, &mask));
+        if (error != nullptr) {
+            std::free(error);
+            owner_ = 0;
+        }
+    }
+    xcb_flush(connection_);
+}
+
+void TrayHostWatch::readEvents() {
+    const bool before = present();
+    bool look = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        switch (event->response_type & 0x7F) {
+        case XCB_CLIENT_MESSAGE: {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (message->type == manager_ && message->format == 32 && message->data.data32[1] == selection_)
+                look = true;
+            break;
+        }
+        case XCB_DESTROY_NOTIFY:
+            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == owner_)
+                look = true;
+            break;
+        default:
+            break;
+        }
+        std::free(event);
+    }
+    if (xcb_connection_has_error(connection_) != 0) {
+        // The X server has gone; so has any tray on it.
+        notifier_->setEnabled(false);
+        owner_ = 0;
+    } else if (look) {
+        findOwner();
+    }
+    if (present() != before)
+        Q_EMIT changed(present());
 }
 
 } // namespace toolkit::x11

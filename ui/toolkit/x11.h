@@ -10,3 +10,41 @@ namespace toolkit::x11 {
 void skipTaskList(QWindow* window);
 
 } // namespace toolkit::x11
+
+#include <QObject>
+
+#include <cstdint>
+
+class QSocketNotifier;
+struct xcb_connection_t;
+
+namespace toolkit::x11 {
+
+// Follows the X11 notification area of the default screen (the owner of the selection
+// _NET_SYSTEM_TRAY_S<n>): present() tells whether a tray host runs now, and changed() reports
+// each time one starts or goes. It keeps a connection to the X server of its own, so it works
+// whatever platform the windows use; without an X display it reports no tray, ever.
+class TrayHostWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayHostWatch(QObject* parent = nullptr);
+    ~TrayHostWatch() override;
+
+    bool present() const { return owner_ != 0; }
+
+Q_SIGNALS:
+    void changed(bool present);
+
+private:
+    void readEvents();
+    void findOwner();
+
+    xcb_connection_t* connection_ = nullptr;
+    QSocketNotifier* notifier_ = nullptr;
+    std::uint32_t root_ = 0;
+    std::uint32_t selection_ = 0;
+    std::uint32_t manager_ = 0;
+    std::uint32_t owner_ = 0;
+};
+
+} // namespace toolkit::x11

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace toolkit {
+
+// Chooses X11 when the user has chosen no platform (QT_QPA_PLATFORM unset) and an X display
+// answers, as XWayland does under a Wayland compositor: the program's windows place themselves
+// and dim as a whole, which a Wayland client cannot do. Must run before the application object
+// is made; returns true when it made the choice.
+bool preferX11();
+
+// Takes the choice back out of the environment once the application object has read it, so
+// that programs started from ours (the browser, the help viewer) choose for themselves.
+void forgetPreferredPlatform();
+
+// What the platform lets the program do with its own top-level windows. On Wayland the
+// compositor places every window and draws no window with an opacity of its own.
+bool platformPlacesWindows();
+bool platformHasWindowOpacity();
+
+} // namespace toolkit
