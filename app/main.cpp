@@ -31,6 +31,8 @@ void removeLeftWorkingFile() {
 int main(int argc, char** argv) {
     toolkit::Application app(argc, argv);
     toolkit::setTitle(QString::fromUtf16(texts::kApplicationTitle));
+    // Desktops find the menu entry, and with it the icon and the name, by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Bankolt"));
     // The run ends by the exit command, the main window's close, the failure box or a signal;
     // never because the About window happened to be the last one shown.
     QApplication::setQuitOnLastWindowClosed(false);
