@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench format clean
+.PHONY: all build run test test-asan bench package format clean
 
 all: build
 
@@ -28,6 +28,11 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench --target bankolt_bench
 	./build-bench/bench/bankolt_bench
+
+# The Debian package, built from a copy of the tree: build/package/bankolt_VERSION_ARCH.deb
+package:
+	scripts/install-deps.sh package
+	scripts/build-package.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
