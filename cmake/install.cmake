@@ -27,6 +27,9 @@ endfunction()
 bankolt_stage_link(bankolt ${BANKOLT_PROGRAM_DIR} ${CMAKE_INSTALL_BINDIR})
 bankolt_stage_link(help.htm ${BANKOLT_DATA_DIR} ${BANKOLT_PROGRAM_DIR})
 
+# Every library we link comes from the system's own folders: no search path of our own (Qt's
+# project set-up would give the programs one relative to themselves).
+set_target_properties(bankolt PROPERTIES INSTALL_RPATH "")
 install(TARGETS bankolt RUNTIME DESTINATION ${BANKOLT_PROGRAM_DIR})
 install(FILES ${staged}/${BANKOLT_PROGRAM_DIR}/help.htm DESTINATION ${BANKOLT_PROGRAM_DIR})
 install(FILES ${staged}/${CMAKE_INSTALL_BINDIR}/bankolt DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -35,6 +38,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/help.htm DESTINATION ${BANKOLT_DATA_D
 # The command-line checker, where this tree has it.
 set(BANKOLT_EXTRA_BINARIES "")
 if(TARGET bankolt-check)
+  set_target_properties(bankolt-check PROPERTIES INSTALL_RPATH "")
   install(TARGETS bankolt-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(BANKOLT_EXTRA_BINARIES "\n    <binary>bankolt-check</binary>")
 endif()
