@@ -47,7 +47,9 @@ class Deb(unittest.TestCase):
         # Errors and warnings are printed; anything printed at all fails, so a new warning is
         # seen even where lintian's exit code would let it pass.
         out = run("lintian", "--fail-on", "error,warning", ARGS.deb)
-        self.assertEqual((out.returncode, out.stdout + out.stderr), (0, ""))
+        said = [line for line in (out.stdout + out.stderr).splitlines()
+                if line != "running with root privileges is not recommended!"]  # CI is root
+        self.assertEqual((out.returncode, said), (0, []))
 
     def test_version_is_the_projects(self):
         self.assertEqual(self.field("Version").split("-")[0], ARGS.version)
@@ -56,13 +58,16 @@ class Deb(unittest.TestCase):
     def test_depends_are_computed_from_the_libraries(self):
         depends = [d.strip() for d in self.field("Depends").split(",")]
         names = {re.split(r"[ (]", d)[0] for d in depends}
-        # The libraries the program links, each with the lowest version it needs.
-        for library in ["libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                        "libjpeg62-turbo", "libxcb1"]:
+        # The libraries the program links; those whose symbols are versioned with the lowest
+        # version the program needs.
+        for library, versioned in [("libc6", True), ("libqt6core6", True), ("libqt6gui6", True),
+                                   ("libqt6widgets6", True), ("libjpeg62-turbo", True),
+                                   ("libxcb1", False)]:
             with self.subTest(library=library):
                 self.assertIn(library, names)
-                self.assertTrue(any(d.startswith(library + " (>= ") for d in depends),
-                                "%s without a version in %r" % (library, depends))
+                if versioned:
+                    self.assertTrue(any(d.startswith(library + " (>= ") for d in depends),
+                                    "%s without a version in %r" % (library, depends))
         needed = run("objdump", "-p", os.path.join(self.tree, "usr/lib/bankolt/bankolt")).stdout
         self.assertTrue(re.search(r"NEEDED\s+libQt6Widgets\.so\.6", needed))
 
