@@ -6,7 +6,6 @@ project.
     tests/package/deb_test.py --deb build/package/bankolt_2.0.0-1_amd64.deb --version 2.0.0
 """
 
-import argparse
 import email.utils
 import gzip
 import os
@@ -16,6 +15,8 @@ import sys
 import tarfile
 import tempfile
 import unittest
+
+import checks
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -106,17 +107,7 @@ class Deb(unittest.TestCase):
         self.assertEqual(later, [], "files dated after the changelog entry")
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--deb", required=True)
-    parser.add_argument("--version", required=True, help="the project's version")
-    parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
-    ARGS = parser.parse_args()
-    suite = unittest.TestLoader().loadTestsFromTestCase(Deb)
-    result = unittest.TextTestRunner(verbosity=ARGS.verbosity).run(suite)
-    return 0 if result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    ARGS = checks.arguments(__doc__, ("--deb", "the built package"),
+                            ("--version", "the project's version"))
+    sys.exit(checks.run(Deb, ARGS.verbosity))

@@ -2,16 +2,17 @@
 """`cmake --install` into a staging folder, as a packager of another system does it: the layout,
 the links the help command relies on, and what a software centre's indexer makes of the tree.
 
-    tests/package/install_tree_test.py --build-dir build [--prefix /usr/local]
+    tests/package/install_tree_test.py --build-dir build --prefix /usr/local
 """
 
-import argparse
 import gzip
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
+
+import checks
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -106,17 +107,7 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(said, [], report)
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--prefix", default="/usr/local")
-    parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
-    ARGS = parser.parse_args()
-    suite = unittest.TestLoader().loadTestsFromTestCase(InstallTree)
-    result = unittest.TextTestRunner(verbosity=ARGS.verbosity).run(suite)
-    return 0 if result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    ARGS = checks.arguments(__doc__, ("--build-dir", "the build folder to install from"),
+                            ("--prefix", "the installation prefix"))
+    sys.exit(checks.run(InstallTree, ARGS.verbosity))

@@ -27,6 +27,7 @@ REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
 import a11y  # noqa: E402
+import checks  # noqa: E402
 import base  # noqa: E402
 import drive  # noqa: E402
 from desktop import Desktop  # noqa: E402
@@ -362,15 +363,14 @@ def main():
     ROOT = fresh_copy(clean, ARGS.cache)
     try:
         with mounted_system(ROOT) as MOUNTS:
-            suite = unittest.TestLoader().loadTestsFromTestCase(InstalledPackage)
-            result = unittest.TextTestRunner(verbosity=ARGS.verbosity, failfast=True).run(suite)
+            code = checks.run(InstalledPackage, ARGS.verbosity, failfast=True)
     finally:
         # Never through a mount that stayed: the host's X sockets were bound in.
         if any(point == ROOT or point.startswith(ROOT + "/") for point in mount_points()):
             print("left %s in place: something is still mounted in it" % ROOT, file=sys.stderr)
         else:
             shutil.rmtree(ROOT, ignore_errors=True)
-    return 0 if result.wasSuccessful() else 1
+    return code
 
 
 if __name__ == "__main__":
