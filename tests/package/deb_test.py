@@ -99,12 +99,17 @@ class Deb(unittest.TestCase):
         stamp = run("dpkg-parsechangelog", "-l", os.path.join(REPO, "debian/changelog"),
                     "-S", "Date").stdout.strip()
         epoch = int(email.utils.parsedate_to_datetime(stamp).timestamp())
+        # Only an entry older than the build shows that the build's own time was kept out.
+        self.assertLess(epoch, os.path.getmtime(ARGS.deb))
         path = os.path.join(self.tmp.name, "data.tar")
         with open(path, "wb") as f:
             subprocess.run(["dpkg-deb", "--fsys-tarfile", ARGS.deb], stdout=f, check=True)
         with tarfile.open(path) as archive:
-            later = [m.name for m in archive.getmembers() if m.mtime > epoch]
-        self.assertEqual(later, [], "files dated after the changelog entry")
+            dates = {m.name: m.mtime for m in archive.getmembers()}
+        self.assertEqual([name for name, mtime in dates.items() if mtime > epoch], [],
+                         "files dated after the changelog entry")
+        # The program was built now, so clamping to the entry's date must have happened.
+        self.assertEqual(dates["./usr/lib/bankolt/bankolt"], epoch)
 
 
 if __name__ == "__main__":
