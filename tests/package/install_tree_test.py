@@ -71,15 +71,23 @@ class InstallTree(unittest.TestCase):
                 self.assertEqual((int.from_bytes(head[16:20], "big"),
                                   int.from_bytes(head[20:24], "big")), (size, size))
 
-    def test_man_page_is_compressed_and_reads_without_warnings(self):
-        page = self.path("share/man/man1/bankolt.1.gz")
-        with gzip.open(page, "rt", encoding="utf-8") as f:
-            self.assertIn(".TH BANKOLT 1", f.read())
-        out = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page],
-                             capture_output=True, text=True,
-                             env=dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ=""))
-        self.assertEqual(out.returncode, 0, out.stderr)
-        self.assertEqual(out.stderr, "")
+    def test_man_pages_are_compressed_and_read_without_warnings(self):
+        for name in ["bankolt", "bankolt-check"]:
+            with self.subTest(page=name):
+                page = self.path("share/man/man1/%s.1.gz" % name)
+                with gzip.open(page, "rt", encoding="utf-8") as f:
+                    self.assertIn(".TH %s 1" % name.upper(), f.read().upper())
+                out = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",
+                                      page], capture_output=True, text=True,
+                                     env=dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ=""))
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertEqual(out.stderr, "")
+
+    def test_command_line_checker_is_installed_and_provided(self):
+        self.assertTrue(os.access(self.path("bin/bankolt-check"), os.X_OK))
+        metainfo = ET.parse(self.path("share/metainfo/%s.metainfo.xml" % APP_ID)).getroot()
+        self.assertEqual([b.text for b in metainfo.findall("provides/binary")],
+                         ["bankolt", "bankolt-check"])
 
     def test_software_centre_index_finds_icon_and_entry(self):
         out_dir = os.path.join(self.tmp.name, "compose")
