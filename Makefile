@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench bench-cli format lint clean
+.PHONY: all build run test test-asan bench bench-cli package format lint clean
 
 all: build
 
@@ -35,6 +35,11 @@ bench-cli:
 	cmake --preset bench
 	cmake --build --preset bench --target bankolt-check
 	python3 bench/cli_vs_grep.py --binary build-bench/bankolt-check --list assets/1000.bas
+
+# The Debian package, built from a copy of the tree: build/package/bankolt_VERSION_ARCH.deb
+package:
+	scripts/install-deps.sh package
+	scripts/build-package.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

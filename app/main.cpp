@@ -32,7 +32,8 @@ void removeLeftWorkingFile() {
 
 int main(int argc, char** argv) {
     toolkit::Application app(argc, argv);
-    // Before any window exists: X11's window class and Wayland's app id are taken from these.
+    // Before any window exists: X11's window class and Wayland's app id are taken from these, and
+    // desktops find the menu entry, and with it the icon and the name, by this id.
     QApplication::setApplicationName(QString::fromLatin1(texts::kApplicationId));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(texts::kApplicationId));
     toolkit::setTitle(QString::fromUtf16(texts::kApplicationTitle));

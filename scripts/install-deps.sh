@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|assetgen
+# Usage: scripts/install-deps.sh build|run|test|bench|assetgen|package
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
@@ -13,14 +13,18 @@ bench=(libbenchmark-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
 # DejaVu Serif (the banknote's print).
 assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
+# Building the Debian package, and checking it as a user gets it.
+package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
+         debootstrap libgtk-3-bin)
 
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
   run) want=("${build[@]}" "${run[@]}") ;;
-  test) want=("${build[@]}" "${test[@]}") ;;
+  test) want=("${build[@]}" "${test[@]}" "${package[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|assetgen" >&2; exit 2 ;;
+  package) want=("${build[@]}" "${package[@]}") ;;
+  *) echo "usage: $0 build|run|test|bench|assetgen|package" >&2; exit 2 ;;
 esac
 
 missing=()

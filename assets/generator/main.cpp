@@ -2,22 +2,26 @@
 //
 //   bankolt_assetgen OUTPUT_DIR [--preview PREVIEW_DIR]
 //
-// writes background.jpg, title.bmp, window.ico, tray.ico, drag.cur and about.jpg into OUTPUT_DIR
-// and, with --preview, a PNG of each picture for looking at. The same fonts give the same bytes on
-// every run. make-assets.sh installs the fonts, builds this program and runs it on assets/.
+// writes background.jpg, title.bmp, window.ico, tray.ico, drag.cur and about.jpg into OUTPUT_DIR,
+// the menu icon in the hicolor theme's sizes under icons/ there and, with --preview, a PNG of each
+// picture for looking at. The same fonts give the same bytes on every run. make-assets.sh installs
+// the fonts, builds this program and runs it on assets/.
 #include "containers.h"
 #include "jpeg_writer.h"
 #include "pictures.h"
 #include "ui/main/layout.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -93,6 +97,27 @@ QImage layoutSketch(const QImage& background, const QImage& title) {
     return sketch;
 }
 
+// The menu's and software centres' icon: the main window's emblem drawn afresh at each size of the
+// hicolor theme rather than scaled from 48 × 48, so the small ones stay sharp and the large ones
+// are not blurred.
+void writeThemeIcons(const QDir& out, const QString& previewDir) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+        if (!out.mkpath(folder)) {
+            throw std::runtime_error("cannot create " + out.filePath(folder).toStdString());
+        }
+        const QImage icon = assetgen::skullIcon(size);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, "png").write(icon)) {
+            throw std::runtime_error("cannot encode the " + std::to_string(size) + " px icon");
+        }
+        writeFile(out, folder + QStringLiteral("/org.example.Bankolt.png"), png);
+        preview(previewDir, QStringLiteral("icon-%1").arg(size), icon);
+    }
+}
+
 int usage() {
     std::fputs("usage: bankolt_assetgen OUTPUT_DIR [--preview PREVIEW_DIR]\n", stderr);
     return 2;
@@ -131,6 +156,7 @@ int main(int argc, char* argv[]) {
         const QImage skull = assetgen::skullIcon();
         writeFile(out, QStringLiteral("window.ico"), assetgen::icoArgb32(skull));
         preview(previewDir, QStringLiteral("window"), skull);
+        writeThemeIcons(out, previewDir);
 
         const QImage sphere = assetgen::sphereIcon();
         writeFile(out, QStringLiteral("tray.ico"), assetgen::icoRgb24Masked(sphere));

@@ -509,10 +509,11 @@ QImage title(const FontFiles& fonts) {
     return image;
 }
 
-QImage skullIcon() {
-    QImage image(48, 48, QImage::Format_ARGB32);
+QImage skullIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter p(&image);
+    p.scale(size / 48.0, size / 48.0);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor bone(232, 228, 214);
     const QColor boneShade(168, 162, 146);

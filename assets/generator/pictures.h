@@ -23,8 +23,8 @@ QImage banknote(const FontFiles& fonts);
 // quantised to 0, 16, 32 … 240 and 255.
 QImage title(const FontFiles& fonts);
 
-// A light skull emblem on black, 48 × 48, fully opaque.
-QImage skullIcon();
+// A light skull emblem on black, 48 × 48 unless another size is asked for, fully opaque.
+QImage skullIcon(int size = 48);
 
 // A black glossy sphere on a grey tile, 48 × 48, fully opaque. (Qt reads a 24-bit icon without its
 // mask, so transparent corners would show black there.)

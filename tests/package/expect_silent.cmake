@@ -1,0 +1,16 @@
+# Runs COMMAND (a ;-list) and fails if it fails or prints anything but lines matching ALLOW:
+# validators such as desktop-file-validate report some problems with a zero exit code.
+execute_process(COMMAND ${COMMAND} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX REPLACE "\n$" "" said "${out}${err}")
+set(unexpected "")
+if(NOT said STREQUAL "")
+  string(REPLACE "\n" ";" said_lines "${said}")
+  foreach(line IN LISTS said_lines)
+    if(NOT DEFINED ALLOW OR NOT line MATCHES "${ALLOW}")
+      string(APPEND unexpected "${line}\n")
+    endif()
+  endforeach()
+endif()
+if(NOT result EQUAL 0 OR NOT unexpected STREQUAL "")
+  message(FATAL_ERROR "${COMMAND} (exit ${result}):\n${out}${err}")
+endif()
