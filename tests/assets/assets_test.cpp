@@ -1,5 +1,6 @@
 // The committed pictures: the facts of their file formats read straight from the bytes, and what
-// our JPEG loader and Qt's readers make of them.
+// our own loaders and Qt's readers make of them.
+#include "ui/toolkit/dib_image.h"
 #include "ui/toolkit/jpeg_image.h"
 
 #include <QFile>
@@ -175,6 +176,11 @@ private Q_SLOTS:
     void windowIconIsOpaqueLightOnBlack();
     void trayIconIsASphereOnGreyWithAMask();
     void dragPointerIsAGreyArrowWithItsTipAtTheHotSpot();
+    void bitmapReadersMatchQtsPlugins_data();
+    void bitmapReadersMatchQtsPlugins();
+    void cursorReaderTakesTheHotSpotFromTheDirectory();
+    void bitmapReadersRefuseDamagedData_data();
+    void bitmapReadersRefuseDamagedData();
 };
 
 void AssetsTest::resourcesHoldTheCommittedFiles_data() {
@@ -528,6 +534,81 @@ void AssetsTest::dragPointerIsAGreyArrowWithItsTipAtTheHotSpot() {
     QCOMPARE(qAlpha(qt.pixel(0, 0)), 255);
     QCOMPARE(qAlpha(qt.pixel(1, 0)), 0);
     QCOMPARE(qAlpha(qt.pixel(31, 31)), 0);
+}
+
+void AssetsTest::bitmapReadersMatchQtsPlugins_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"title.bmp", "window.ico", "tray.ico", "drag.cur"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void AssetsTest::bitmapReadersMatchQtsPlugins() {
+    // The program reads these files with its own readers so as not to load Qt's image plugins at
+    // start-up; what it shows must stay pixel for pixel what those plugins made of them.
+    QFETCH(QString, name);
+    const QByteArray file = committed(name);
+    const QImage ours =
+        name.endsWith(QStringLiteral(".bmp")) ? toolkit::decodeBmp(file) : toolkit::decodeIcon(file);
+    QVERIFY(!ours.isNull());
+    const QImage qt = readWithQt(QStringLiteral(":/assets/") + name);
+    QVERIFY(!qt.isNull());
+    QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             qt.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void AssetsTest::cursorReaderTakesTheHotSpotFromTheDirectory() {
+    const QByteArray cursor = committed(QStringLiteral("drag.cur"));
+    QPoint hotSpot(-1, -1);
+    QVERIFY(!toolkit::decodeIcon(cursor, &hotSpot).isNull());
+    QCOMPARE(hotSpot, QPoint(0, 0));
+    // Moved to (5, 7): the image is the same, the hot spot follows the directory entry.
+    const QByteArray moved = withByte(withByte(cursor, 10, 5), 12, 7);
+    QCOMPARE(toolkit::decodeIcon(moved, &hotSpot), toolkit::decodeIcon(cursor));
+    QCOMPARE(hotSpot, QPoint(5, 7));
+    // An icon has no hot spot: the same two fields are its planes and bit count.
+    QVERIFY(!toolkit::decodeIcon(committed(QStringLiteral("window.ico")), &hotSpot).isNull());
+    QCOMPARE(hotSpot, QPoint(0, 0));
+}
+
+void AssetsTest::bitmapReadersRefuseDamagedData_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("bmp");
+    const QByteArray title = committed(QStringLiteral("title.bmp"));
+    const QByteArray icon = committed(QStringLiteral("window.ico"));
+    const QByteArray cursor = committed(QStringLiteral("drag.cur"));
+    const qsizetype dib = u32le(icon, 18);
+    const qsizetype cursorDib = u32le(cursor, 18);
+    QTest::newRow("bmp: empty") << QByteArray() << true;
+    QTest::newRow("bmp: not a bitmap") << QByteArray(100, 'x') << true;
+    QTest::newRow("bmp: header only") << title.left(14 + 124) << true;
+    QTest::newRow("bmp: last row cut") << title.left(title.size() - 1) << true;
+    QTest::newRow("bmp: zero width") << withByte(withByte(title, 18, 0), 19, 0) << true;
+    QTest::newRow("bmp: huge") << withByte(withByte(withByte(title, 20, 0x7F), 24, 0x7F), 25, 0x7F) << true;
+    QTest::newRow("bmp: 16 bits") << withByte(title, 28, 16) << true;
+    QTest::newRow("bmp: run-length coded") << withByte(title, 30, 1) << true;
+    QTest::newRow("bmp: mask not a whole byte") << withByte(title, 56, '\x7F') << true;
+    QTest::newRow("ico: empty") << QByteArray() << false;
+    QTest::newRow("ico: directory only") << icon.left(22) << false;
+    QTest::newRow("ico: unknown type") << withByte(icon, 2, 3) << false;
+    QTest::newRow("ico: no images") << withByte(icon, 4, 0) << false;
+    QTest::newRow("ico: image past the end") << withByte(icon, 21, 0x10) << false;
+    QTest::newRow("ico: mask cut") << icon.left(icon.size() - 1) << false;
+    QTest::newRow("ico: compressed") << withByte(icon, dib + 16, 1) << false;
+    QTest::newRow("ico: 16 bits") << withByte(icon, dib + 14, 16) << false;
+    QTest::newRow("ico: zero height") << withByte(icon, dib + 8, 0) << false;
+    QTest::newRow("ico: negative width") << withByte(icon, dib + 7, '\x80') << false;
+    QTest::newRow("ico: a PNG image")
+        << icon.left(dib) + QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0') << false;
+    QTest::newRow("cur: palette larger than its bits")
+        << withByte(withByte(cursor, cursorDib + 32, 0), cursorDib + 33, 2) << false;
+    QTest::newRow("cur: palette cut") << cursor.left(cursorDib + 40 + 100) << false;
+}
+
+void AssetsTest::bitmapReadersRefuseDamagedData() {
+    QFETCH(QByteArray, data);
+    QFETCH(bool, bmp);
+    QVERIFY(bmp ? toolkit::decodeBmp(data).isNull() : toolkit::decodeIcon(data).isNull());
 }
 
 QTEST_GUILESS_MAIN(AssetsTest)
