@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QResource>
 #include <QTest>
 
 #include <algorithm>
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void resourcesHoldTheCommittedFiles();
     void jpegFilesAreProgressiveRgb_data();
     void jpegFilesAreProgressiveRgb();
+    void jpegResourcesAreStoredUncompressed_data();
+    void jpegResourcesAreStoredUncompressed();
     void jpegLoaderDecodesOurPictures_data();
     void jpegLoaderDecodesOurPictures();
     void jpegLoaderRefusesDamagedData_data();
@@ -221,6 +224,18 @@ void AssetsTest::jpegFilesAreProgressiveRgb() {
     QCOMPARE(static_cast<int>(frame->height), height);
 }
 
+void AssetsTest::jpegResourcesAreStoredUncompressed_data() {
+    jpegFilesAreProgressiveRgb_data();
+}
+
+void AssetsTest::jpegResourcesAreStoredUncompressed() {
+    QFETCH(QString, name);
+    const QResource resource(QStringLiteral(":/assets/") + name);
+    QVERIFY(resource.isValid());
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+    QCOMPARE(resource.size(), committed(name).size());
+}
+
 void AssetsTest::jpegLoaderDecodesOurPictures_data() {
     jpegFilesAreProgressiveRgb_data();
 }
@@ -232,7 +247,8 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
     const QImage image = toolkit::loadJpeg(QStringLiteral(":/assets/") + name);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(width, height));
-    QVERIFY(image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32);
+    // Decoded straight into the screen's format: nothing converts it again on loading or painting.
+    QCOMPARE(image.format(), QImage::Format_RGB32);
     // A decoder that gave up after the first (DC-only) scan would leave no fine detail: count the
     // sharp steps between neighbours along each row.
     int steps = 0;
@@ -243,6 +259,9 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
     }
     QVERIFY2(steps > 500, qPrintable(QStringLiteral("only %1 sharp edges").arg(steps)));
     QCOMPARE(toolkit::decodeJpeg(committed(name)), image);
+    // The fastest settings are still exact: pixel for pixel what Qt's own JPEG reader, on
+    // libjpeg's default accurate settings, makes of the file.
+    QCOMPARE(image, readWithQt(QStringLiteral(":/assets/") + name).convertToFormat(QImage::Format_RGB32));
 }
 
 void AssetsTest::jpegLoaderRefusesDamagedData_data() {
