@@ -12,7 +12,8 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 } // namespace
 
-LineReader::LineReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_(kChunkSize, '\0') {
+LineReader::LineReader(int fd, std::size_t keep)
+    : fd_(fd), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {
     head_.reserve(keep);
 }
 
@@ -23,7 +24,7 @@ bool LineReader::fill() {
         return false;
     ssize_t n;
     do {
-        n = ::read(fd_, buffer_.data(), buffer_.size());
+        n = ::read(fd_, buffer_.get(), kChunkSize);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         throw std::system_error(errno, std::generic_category(), "read");
@@ -53,7 +54,7 @@ LineReader::Line LineReader::next() {
     // byte tells whether it belongs to the line.
     bool heldCr = false;
     while (fill()) {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', available));
         std::string_view bytes(begin, lf ? static_cast<std::size_t>(lf - begin) : available);
@@ -66,7 +67,7 @@ LineReader::Line LineReader::next() {
         }
         append(bytes);
         if (lf) {
-            pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+            pos_ = static_cast<std::size_t>(lf - buffer_.get()) + 1;
             break;
         }
         pos_ = end_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,9 @@ private:
 
     int fd_;
     std::size_t keep_;
-    std::string buffer_; // one read's worth of data, valid from pos_ to end_
+    // One read's worth of data, valid from pos_ to end_. Left uninitialised: clearing 64 KiB
+    // would cost more than a whole scan of the number list.
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
