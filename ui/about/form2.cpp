@@ -20,13 +20,17 @@ TForm2::TForm2(QWidget* parent) : toolkit::Form(parent) {
     Image1 = new toolkit::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 349, 198);
-    Image1->setPicture(pictures::about());
     connect(Image1, &toolkit::Image::clicked, this, &TForm2::Image1Click);
 }
 
 TForm2::~TForm2() {
     if (Form2 == this)
         Form2 = nullptr;
+}
+
+void TForm2::firstShown() {
+    // Decoded when first needed, before the window's first paint: many runs never show it.
+    Image1->setPicture(pictures::about());
 }
 
 void TForm2::Image1Click() {

@@ -18,6 +18,7 @@ public:
     void Image1Click();
 
 protected:
+    void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
 };
 
