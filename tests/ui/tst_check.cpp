@@ -2,6 +2,7 @@
 // gauge, the clipboard and the failure path's two answers.
 
 #include "check/cp1251.h"
+#include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "windows_fixture.h"
 
@@ -67,6 +68,7 @@ private Q_SLOTS:
         BoxAnswerer boxes({QStringLiteral("OK")});
         QString clipboardWhileShown;
         int gaugeWhileShown = -1;
+        GaugePaints paints(f->sGauge1);
         boxes.whileShown = [&] {
             clipboardWhileShown = QGuiApplication::clipboard()->text();
             gaugeWhileShown = f->sGauge1->progress();
@@ -84,6 +86,8 @@ private Q_SLOTS:
         // The clipboard is written only after the box was answered.
         QCOMPARE(clipboardWhileShown, QStringLiteral("old"));
         QCOMPARE(gaugeWhileShown, gaugeAfter);
+        // The gauge skips repaints while it advances, but the box comes over its final value.
+        QCOMPARE(paints.shownWhenABoxAppeared(), gaugeAfter);
         const QString number = typed.left(2).toUpper() + typed.mid(2);
         QCOMPARE(QGuiApplication::clipboard()->text(), number);
         QCOMPARE(f->sEdit3->text(), number);
@@ -102,8 +106,11 @@ private Q_SLOTS:
         TForm1* f = w.main();
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
+        GaugePaints paints(f->sGauge1);
         checkTyped(f, typed);
         QCOMPARE(boxes.seen().size(), 1);
+        // The gauge skips repaints while it advances, but the box comes over its final value.
+        QCOMPARE(paints.shownWhenABoxAppeared(), 100);
         const SeenBox& box = boxes.seen()[0];
         QCOMPARE(box.title, QStringLiteral("Результат...."));
         QCOMPARE(box.text, text(texts::kNotFound));

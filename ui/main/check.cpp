@@ -22,18 +22,21 @@ public:
     void advanceGauge() override { form_.sGauge1->addProgress(1); }
 
     void showCounterfeit() override {
+        showFinalProgress();
         // Owned by the application as a whole, not by the window that was active.
         toolkit::messageBox(nullptr, QString::fromUtf16(texts::kCounterfeit),
                             QString::fromUtf16(texts::kResultCaption), toolkit::MbOk | toolkit::MbIconStop);
     }
 
     void showNotFound() override {
+        showFinalProgress();
         toolkit::applicationMessageBox(QString::fromUtf16(texts::kNotFound),
                                        QString::fromUtf16(texts::kResultCaption),
                                        toolkit::MbOk | toolkit::MbIconExclamation);
     }
 
     bool askAfterFailure() override {
+        showFinalProgress();
         return toolkit::applicationMessageBox(
                    QString::fromUtf16(texts::kFailure), QString::fromUtf16(texts::kUntitledErrorCaption),
                    toolkit::MbYesNo | toolkit::MbIconExclamation) == toolkit::IdYes;
@@ -48,6 +51,10 @@ public:
     void terminate() override { toolkit::terminate(); }
 
 private:
+    // The gauge skips repaints within a frame while it advances; the box comes over the value
+    // the scan ended at.
+    void showFinalProgress() { form_.sGauge1->paintPending(); }
+
     TForm1& form_;
 };
 
