@@ -1,4 +1,4 @@
-#include "ui/main/pictures.h"
+#include "assets/pictures.h"
 
 #include "ui/toolkit/dib_image.h"
 #include "ui/toolkit/jpeg_image.h"
