@@ -12,10 +12,8 @@
 // the first message box was shown: before the box's own event loop could paint anything.
 class GaugePaints : public QObject {
 public:
-    explicit GaugePaints(toolkit::Gauge* gauge) : gauge_(gauge) {
-        gauge->installEventFilter(this);
-        qApp->installEventFilter(this);
-    }
+    // One filter on the whole application sees the gauge's paints and every box's showing.
+    explicit GaugePaints(toolkit::Gauge* gauge) : gauge_(gauge) { qApp->installEventFilter(this); }
 
     const QList<int>& values() const { return values_; }
     // The value the screen shows now; -1 if never painted while recording.
