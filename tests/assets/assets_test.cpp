@@ -165,8 +165,8 @@ private Q_SLOTS:
     void resourcesHoldTheCommittedFiles();
     void jpegFilesAreProgressiveRgb_data();
     void jpegFilesAreProgressiveRgb();
-    void jpegResourcesAreStoredUncompressed_data();
-    void jpegResourcesAreStoredUncompressed();
+    void resourcesAreStoredUncompressed_data();
+    void resourcesAreStoredUncompressed();
     void jpegLoaderDecodesOurPictures_data();
     void jpegLoaderDecodesOurPictures();
     void jpegLoaderRefusesDamagedData_data();
@@ -224,11 +224,11 @@ void AssetsTest::jpegFilesAreProgressiveRgb() {
     QCOMPARE(static_cast<int>(frame->height), height);
 }
 
-void AssetsTest::jpegResourcesAreStoredUncompressed_data() {
-    jpegFilesAreProgressiveRgb_data();
+void AssetsTest::resourcesAreStoredUncompressed_data() {
+    resourcesHoldTheCommittedFiles_data();
 }
 
-void AssetsTest::jpegResourcesAreStoredUncompressed() {
+void AssetsTest::resourcesAreStoredUncompressed() {
     QFETCH(QString, name);
     const QResource resource(QStringLiteral(":/assets/") + name);
     QVERIFY(resource.isValid());
