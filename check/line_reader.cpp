@@ -39,6 +39,26 @@ bool LineReader::atEnd() {
 }
 
 LineReader::Line LineReader::next() {
+    // Most lines lie whole in the buffer, line end included: their head is a view of the buffer
+    // and nothing is copied.
+    if (pos_ < end_) {
+        const char* begin = buffer_.get() + pos_;
+        if (const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_))) {
+            std::string_view bytes(begin, static_cast<std::size_t>(lf - begin));
+            if (!bytes.empty() && bytes.back() == '\r')
+                bytes.remove_suffix(1);
+            pos_ += static_cast<std::size_t>(lf - begin) + 1;
+            Line line;
+            line.head = bytes.substr(0, keep_);
+            if (bytes.size() > keep_) {
+                line.truncated = true;
+                line.moreText = bytes.substr(keep_).find_first_not_of("\t ") != bytes.npos;
+            }
+            return line;
+        }
+    }
+
+    // The line runs past the end of this read: it is gathered read by read.
     head_.clear();
     Line line;
     auto append = [&](std::string_view bytes) {
