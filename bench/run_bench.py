@@ -2,7 +2,7 @@
 """The whole-process benchmark: the program against bare Qt programs built with the same flags,
 side by side on a private X display, and the scan against its floor.
 
-Starts its own Xvfb, session bus and openbox, alternates program and floor round by round and
+Starts its own Xvfb, session bus and openbox (the end-to-end suite's desktop, in part), alternates program and floor round by round and
 prints medians, their ratios and the spread. Nothing here is a pass/fail test: the machine's
 load moves every figure, so only ratios measured in the same rounds are compared.
 
@@ -10,7 +10,6 @@ load moves every figure, so only ratios measured in the same rounds are compared
 """
 
 import argparse
-import ctypes
 import json
 import os
 import select
@@ -25,17 +24,13 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import damage, xtest
 
-SCREEN = "1920x1080x24"
 FORM_SIZE = (509, 228)
 TIMEOUT = 20.0  # seconds for any one thing to happen before the run counts as broken
 SETTLE = 0.4  # seconds for a window to take the focus and go idle before input is timed
 
-_PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # If the benchmark itself is killed, what it started goes with it.
-    ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+import desktop as e2e_desktop  # noqa: E402 - the end-to-end suite's private desktop
 
 
 def now():
@@ -50,105 +45,29 @@ class Broken(RuntimeError):
 # The private desktop
 
 
-class Desktop:
+class Desktop(e2e_desktop.Desktop):
+    """The end-to-end suite's private desktop, started only as far as a bare Qt program on a
+    plain desktop would meet it: the display, a session bus, the Cyrillic keymap and openbox.
+    No accessibility bus, compositor or tray."""
+
     def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="bankolt-bench-")
-        self.procs = []
-        home = os.path.join(self.root, "home")
-        runtime = os.path.join(self.root, "runtime")
-        os.makedirs(home, mode=0o700)
-        os.makedirs(runtime, mode=0o700)
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": home,
-            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_RUNTIME_DIR": runtime,
-            "LANG": "C.UTF-8",
-            "QT_QPA_PLATFORM": "xcb",
-        }
-
-    def spawn(self, argv, pass_fds=(), cwd=None):
-        log = open(os.path.join(self.root, os.path.basename(argv[0]) + ".log"), "ab")
-        proc = subprocess.Popen(argv, env=self.env, cwd=cwd or self.root, stdin=subprocess.DEVNULL,
-                                stdout=log, stderr=log, pass_fds=pass_fds, start_new_session=True,
-                                preexec_fn=_die_with_parent)
-        log.close()
-        return proc
-
-    def _reporting(self, argv_for_fd, what):
-        """Starts a server that writes one line (its display or address) to a descriptor."""
-        rfd, wfd = os.pipe()
-        try:
-            proc = self.spawn(argv_for_fd(wfd), pass_fds=(wfd,))
-            self.procs.append(proc)
-            os.close(wfd)
-            wfd = None
-            line = b""
-            deadline = now() + 30
-            while not line.endswith(b"\n"):
-                ready, _, _ = select.select([rfd], [], [], max(0.0, deadline - now()))
-                chunk = os.read(rfd, 256) if ready else b""
-                if not chunk:
-                    raise Broken("%s was not reported" % what)
-                line += chunk
-        finally:
-            os.close(rfd)
-            if wfd is not None:
-                os.close(wfd)
-        return line.decode().strip()
+        self.scratch = tempfile.mkdtemp(prefix="bankolt-bench-")
+        super().__init__(self.scratch)
+        self.base_env["QT_QPA_PLATFORM"] = "xcb"
 
     def start(self):
-        number = self._reporting(lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", SCREEN,
-                                             "-noreset", "-nolisten", "tcp"], "the X display")
-        self.env["DISPLAY"] = ":" + number
-        config = os.path.join(self.root, "session-bus.conf")
-        with open(config, "w") as f:
-            # No service directories: nothing starts on the bus behind our back.
-            f.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%s</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-""" % self.root)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._reporting(
-            lambda fd: ["dbus-daemon", "--config-file=" + config, "--nofork",
-                        "--print-address=%d" % fd], "the session bus address")
-        self.x = X11(self.env["DISPLAY"])
-        self.procs.append(self.spawn(["openbox", "--sm-disable"]))
-        self.x.wait_for_window_manager()
+        self._start_xvfb()
+        self._start_session_bus()
+        self._install_cyrillic_keymap()
+        self._start_window_manager()
+        self.x = X11(self.display)
         return self
 
     def stop(self):
-        for proc in reversed(self.procs):
-            end(proc)
-        shutil.rmtree(self.root, ignore_errors=True)
-
-
-def end(proc, grace=5.0):
-    """Ends one process started here, with its whole group: SIGTERM, then SIGKILL."""
-    if proc.poll() is None:
         try:
-            os.killpg(proc.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            proc.wait(grace)
-        except subprocess.TimeoutExpired:
-            pass
-    try:
-        os.killpg(proc.pid, signal.SIGKILL)  # whatever is left of the group
-    except (ProcessLookupError, PermissionError):
-        pass
-    proc.wait()
+            super().stop()
+        finally:
+            shutil.rmtree(self.scratch, ignore_errors=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -164,42 +83,20 @@ class X11:
         self.root = self.d.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
         self.d.sync()
-        self._install_cyrillic()
+        self._find_keys()
 
-    def _install_cyrillic(self):
-        # Every Cyrillic letter gets a spare keycode of its own, so typing never remaps keys.
+    def _find_keys(self):
+        # The desktop gave every Cyrillic letter a keycode of its own, so typing never remaps keys.
         XK.load_keysym_group("cyrillic")
-        first = self.d.display.info.min_keycode
-        count = self.d.display.info.max_keycode - first + 1
-        mapping = self.d.get_keyboard_mapping(first, count)
-        # Spare are the empty keycodes and those of multimedia and launcher keys (XF86...),
-        # above the main block of the keyboard.
-        free = [first + i for i, syms in enumerate(mapping)
-                if i + first >= 120 and (not syms[0] or 0x1008FF00 <= syms[0] <= 0x1008FFFF)]
-        letters = "абвгдежзийклмнопрстуфхцчшщъыьэюя"
-        names = ["a", "be", "ve", "ghe", "de", "ie", "zhe", "ze", "i", "shorti", "ka", "el", "em",
-                 "en", "o", "pe", "er", "es", "te", "u", "ef", "ha", "tse", "che", "sha", "shcha",
-                 "hardsign", "yeru", "softsign", "e", "yu", "ya"]
-        if len(free) < len(letters):
-            raise Broken("not enough spare keycodes for the Cyrillic letters")
         self.keycodes = {}
-        for code, letter, name in zip(free, letters, names):
-            low = XK.string_to_keysym("Cyrillic_" + name)
-            high = XK.string_to_keysym("Cyrillic_" + name.upper())
-            self.d.change_keyboard_mapping(code, [(low, high)])
-            self.keycodes[letter] = code
+        for letter, name in zip("абвгдежзийклмнопрстуфхцчшщъыьэюя", e2e_desktop.CYRILLIC[:6] +
+                                e2e_desktop.CYRILLIC[7:]):
+            self.keycodes[letter] = self.d.keysym_to_keycode(XK.string_to_keysym("Cyrillic_" + name))
         for ch in "0123456789":
             self.keycodes[ch] = self.d.keysym_to_keycode(XK.string_to_keysym(ch))
         self.keycodes["\r"] = self.d.keysym_to_keycode(XK.string_to_keysym("Return"))
-        self.d.sync()
-
-    def wait_for_window_manager(self):
-        check = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        deadline = now() + 30
-        while self.root.get_full_property(check, X.AnyPropertyType) is None:
-            if now() > deadline:
-                raise Broken("the window manager did not start")
-            time.sleep(0.05)
+        if not all(self.keycodes.values()):
+            raise Broken("a key to type has no keycode")
 
     def drain(self):
         while self.d.pending_events():
@@ -254,7 +151,7 @@ class Run:
         self.cwd = tempfile.mkdtemp(dir=desktop.root)
         self.x.drain()
         self.started = now()
-        self.proc = desktop.spawn([binary], cwd=self.cwd)
+        self.proc = desktop.spawn(os.path.basename(binary), [binary], cwd=self.cwd)
         self.pidfd = os.pidfd_open(self.proc.pid)
         self.mapped = self.painted = None
         self.damage = None
@@ -327,10 +224,10 @@ class Run:
         ended = now()
         os.close(self.pidfd)
         if not ready:
-            end(self.proc)
+            self.desktop.end(self.proc)
             raise Broken("did not end on SIGTERM")
         self.proc.wait()
-        end(self.proc)  # anything the program left in its group
+        self.desktop.end(self.proc)  # anything the program left in its group
         shutil.rmtree(self.cwd, ignore_errors=True)
         return ended - sent
 
@@ -339,7 +236,7 @@ class Run:
             os.close(self.pidfd)
         except OSError:
             pass
-        end(self.proc)
+        self.desktop.end(self.proc)
         shutil.rmtree(self.cwd, ignore_errors=True)
 
 

@@ -8,7 +8,7 @@ build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxc
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
       x11-xserver-utils dbus dbus-x11 imagemagick attr)
-bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib)
+bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
 
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
