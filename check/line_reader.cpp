@@ -12,8 +12,12 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 } // namespace
 
-LineReader::LineReader(int fd, std::size_t keep)
-    : fd_(fd), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)) {
+LineReader::LineReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_(kChunkSize, '\0') {
+    head_.reserve(keep);
+}
+
+LineReader::LineReader(std::string_view data, std::size_t keep)
+    : fd_(-1), keep_(keep), buffer_(data), end_(data.size()), eof_(true) {
     head_.reserve(keep);
 }
 
@@ -22,9 +26,11 @@ bool LineReader::fill() {
         return true;
     if (eof_)
         return false;
+    if (beforeRead_)
+        beforeRead_();
     ssize_t n;
     do {
-        n = ::read(fd_, buffer_.get(), kChunkSize);
+        n = ::read(fd_, buffer_.data(), buffer_.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         throw std::system_error(errno, std::generic_category(), "read");
@@ -39,26 +45,21 @@ bool LineReader::atEnd() {
 }
 
 LineReader::Line LineReader::next() {
-    // Most lines lie whole in the buffer, line end included: their head is a view of the buffer
-    // and nothing is copied.
+    // The usual line lies whole in the data already read and is short enough to keep: it is
+    // handed out where it lies, without a copy.
     if (pos_ < end_) {
-        const char* begin = buffer_.get() + pos_;
+        const char* begin = buffer_.data() + pos_;
         if (const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_))) {
             std::string_view bytes(begin, static_cast<std::size_t>(lf - begin));
             if (!bytes.empty() && bytes.back() == '\r')
                 bytes.remove_suffix(1);
-            pos_ += static_cast<std::size_t>(lf - begin) + 1;
-            Line line;
-            line.head = bytes.substr(0, keep_);
-            if (bytes.size() > keep_) {
-                line.truncated = true;
-                line.moreText = bytes.substr(keep_).find_first_not_of("\t ") != bytes.npos;
+            if (bytes.size() <= keep_) {
+                pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+                return Line{bytes, false, false};
             }
-            return line;
         }
     }
 
-    // The line runs past the end of this read: it is gathered read by read.
     head_.clear();
     Line line;
     auto append = [&](std::string_view bytes) {
@@ -74,7 +75,7 @@ LineReader::Line LineReader::next() {
     // byte tells whether it belongs to the line.
     bool heldCr = false;
     while (fill()) {
-        const char* begin = buffer_.get() + pos_;
+        const char* begin = buffer_.data() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', available));
         std::string_view bytes(begin, lf ? static_cast<std::size_t>(lf - begin) : available);
@@ -87,7 +88,7 @@ LineReader::Line LineReader::next() {
         }
         append(bytes);
         if (lf) {
-            pos_ = static_cast<std::size_t>(lf - buffer_.get()) + 1;
+            pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
             break;
         }
         pos_ = end_;
