@@ -26,8 +26,10 @@ test:
 bench:
 	scripts/install-deps.sh bench
 	cmake --preset bench
-	cmake --build --preset bench --target bankolt_bench
+	cmake --build --preset bench --target bankolt bankolt_bench bankolt_floor_window \
+		bankolt_floor_line_edit bankolt_floor_message_box
 	./build-bench/bench/bankolt_bench
+	/usr/bin/python3 bench/run_bench.py --build build-bench
 
 # bankolt-check against grep -F -f on a million numbers, side by side.
 bench-cli:

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,40 @@ void NotFoundCheck(benchmark::State& state) {
     removeWorkingFile(path);
 }
 BENCHMARK(NotFoundCheck);
+
+// The floor for NotFoundCheck: the least a scan of the same file for the same number can do.
+// Open, read the whole file, look each line up in the number with memmem, close; no checks of
+// the file's kind, no line of unbounded length kept, no host calls.
+void ScanFloor(benchmark::State& state) {
+    const auto dir = scratchDir();
+    const std::string path = dir / kWorkingFileName;
+    writeWorkingFile(path, numberList());
+    const std::string number = utf8ToCp1251("АВ476");
+    std::string buffer(numberList().size() + 1, '\0');
+    for (auto _ : state) {
+        const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        std::size_t size = 0;
+        for (ssize_t n; (n = read(fd.get(), buffer.data() + size, buffer.size() - size)) > 0;)
+            size += static_cast<std::size_t>(n);
+        bool found = false;
+        for (std::size_t at = 0; at < size && !found;) {
+            const auto* end = static_cast<const char*>(std::memchr(buffer.data() + at, '\n', size - at));
+            std::size_t next = end ? static_cast<std::size_t>(end - buffer.data()) : size;
+            std::size_t length = next - at;
+            if (length > 0 && buffer[at + length - 1] == '\r')
+                --length;
+            found = length > 0 && memmem(number.data(), number.size(), buffer.data() + at, length) != nullptr;
+            benchmark::ClobberMemory();
+            at = next + 1;
+        }
+        if (found)
+            state.SkipWithError("the floor found the number");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numberList().size()));
+    removeWorkingFile(path);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(ScanFloor);
 
 // Reads a file of `size` bytes made of `line` repeated, keeping 10 bytes of each line as a
 // check does for a number typed in full.

@@ -13,7 +13,8 @@ class CheckHost {
 public:
     virtual ~CheckHost() = default;
 
-    // Advance the progress gauge by one step (clamped to its maximum) and repaint it at once.
+    // Advance the progress gauge by one step (clamped to its maximum). The screen may show the
+    // new value a frame later, but shows the last one before any box of the check appears.
     virtual void advanceGauge() = 0;
     // The modal boxes. Each returns when the user has dismissed it.
     virtual void showCounterfeit() = 0;

@@ -1,9 +1,11 @@
 // The committed pictures: the facts of their file formats read straight from the bytes, and what
-// our JPEG loader and Qt's readers make of them.
+// our own loaders and Qt's readers make of them.
+#include "ui/toolkit/dib_image.h"
 #include "ui/toolkit/jpeg_image.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QResource>
 #include <QTest>
 
 #include <algorithm>
@@ -163,6 +165,8 @@ private Q_SLOTS:
     void resourcesHoldTheCommittedFiles();
     void jpegFilesAreProgressiveRgb_data();
     void jpegFilesAreProgressiveRgb();
+    void resourcesAreStoredUncompressed_data();
+    void resourcesAreStoredUncompressed();
     void jpegLoaderDecodesOurPictures_data();
     void jpegLoaderDecodesOurPictures();
     void jpegLoaderRefusesDamagedData_data();
@@ -175,6 +179,11 @@ private Q_SLOTS:
     void windowIconIsOpaqueLightOnBlack();
     void trayIconIsASphereOnGreyWithAMask();
     void dragPointerIsAGreyArrowWithItsTipAtTheHotSpot();
+    void bitmapReadersMatchQtsPlugins_data();
+    void bitmapReadersMatchQtsPlugins();
+    void cursorReaderTakesTheHotSpotFromTheDirectory();
+    void bitmapReadersRefuseDamagedData_data();
+    void bitmapReadersRefuseDamagedData();
 };
 
 void AssetsTest::resourcesHoldTheCommittedFiles_data() {
@@ -215,6 +224,18 @@ void AssetsTest::jpegFilesAreProgressiveRgb() {
     QCOMPARE(static_cast<int>(frame->height), height);
 }
 
+void AssetsTest::resourcesAreStoredUncompressed_data() {
+    resourcesHoldTheCommittedFiles_data();
+}
+
+void AssetsTest::resourcesAreStoredUncompressed() {
+    QFETCH(QString, name);
+    const QResource resource(QStringLiteral(":/assets/") + name);
+    QVERIFY(resource.isValid());
+    QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+    QCOMPARE(resource.size(), committed(name).size());
+}
+
 void AssetsTest::jpegLoaderDecodesOurPictures_data() {
     jpegFilesAreProgressiveRgb_data();
 }
@@ -226,7 +247,8 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
     const QImage image = toolkit::loadJpeg(QStringLiteral(":/assets/") + name);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(width, height));
-    QVERIFY(image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32);
+    // Decoded straight into the screen's format: nothing converts it again on loading or painting.
+    QCOMPARE(image.format(), QImage::Format_RGB32);
     // A decoder that gave up after the first (DC-only) scan would leave no fine detail: count the
     // sharp steps between neighbours along each row.
     int steps = 0;
@@ -237,6 +259,9 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
     }
     QVERIFY2(steps > 500, qPrintable(QStringLiteral("only %1 sharp edges").arg(steps)));
     QCOMPARE(toolkit::decodeJpeg(committed(name)), image);
+    // The fastest settings are still exact: pixel for pixel what Qt's own JPEG reader, on
+    // libjpeg's default accurate settings, makes of the file.
+    QCOMPARE(image, readWithQt(QStringLiteral(":/assets/") + name).convertToFormat(QImage::Format_RGB32));
 }
 
 void AssetsTest::jpegLoaderRefusesDamagedData_data() {
@@ -528,6 +553,81 @@ void AssetsTest::dragPointerIsAGreyArrowWithItsTipAtTheHotSpot() {
     QCOMPARE(qAlpha(qt.pixel(0, 0)), 255);
     QCOMPARE(qAlpha(qt.pixel(1, 0)), 0);
     QCOMPARE(qAlpha(qt.pixel(31, 31)), 0);
+}
+
+void AssetsTest::bitmapReadersMatchQtsPlugins_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"title.bmp", "window.ico", "tray.ico", "drag.cur"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void AssetsTest::bitmapReadersMatchQtsPlugins() {
+    // The program reads these files with its own readers so as not to load Qt's image plugins at
+    // start-up; what it shows must stay pixel for pixel what those plugins made of them.
+    QFETCH(QString, name);
+    const QByteArray file = committed(name);
+    const QImage ours =
+        name.endsWith(QStringLiteral(".bmp")) ? toolkit::decodeBmp(file) : toolkit::decodeIcon(file);
+    QVERIFY(!ours.isNull());
+    const QImage qt = readWithQt(QStringLiteral(":/assets/") + name);
+    QVERIFY(!qt.isNull());
+    QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             qt.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void AssetsTest::cursorReaderTakesTheHotSpotFromTheDirectory() {
+    const QByteArray cursor = committed(QStringLiteral("drag.cur"));
+    QPoint hotSpot(-1, -1);
+    QVERIFY(!toolkit::decodeIcon(cursor, &hotSpot).isNull());
+    QCOMPARE(hotSpot, QPoint(0, 0));
+    // Moved to (5, 7): the image is the same, the hot spot follows the directory entry.
+    const QByteArray moved = withByte(withByte(cursor, 10, 5), 12, 7);
+    QCOMPARE(toolkit::decodeIcon(moved, &hotSpot), toolkit::decodeIcon(cursor));
+    QCOMPARE(hotSpot, QPoint(5, 7));
+    // An icon has no hot spot: the same two fields are its planes and bit count.
+    QVERIFY(!toolkit::decodeIcon(committed(QStringLiteral("window.ico")), &hotSpot).isNull());
+    QCOMPARE(hotSpot, QPoint(0, 0));
+}
+
+void AssetsTest::bitmapReadersRefuseDamagedData_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("bmp");
+    const QByteArray title = committed(QStringLiteral("title.bmp"));
+    const QByteArray icon = committed(QStringLiteral("window.ico"));
+    const QByteArray cursor = committed(QStringLiteral("drag.cur"));
+    const qsizetype dib = u32le(icon, 18);
+    const qsizetype cursorDib = u32le(cursor, 18);
+    QTest::newRow("bmp: empty") << QByteArray() << true;
+    QTest::newRow("bmp: not a bitmap") << QByteArray(100, 'x') << true;
+    QTest::newRow("bmp: header only") << title.left(14 + 124) << true;
+    QTest::newRow("bmp: last row cut") << title.left(title.size() - 1) << true;
+    QTest::newRow("bmp: zero width") << withByte(withByte(title, 18, 0), 19, 0) << true;
+    QTest::newRow("bmp: huge") << withByte(withByte(withByte(title, 20, 0x7F), 24, 0x7F), 25, 0x7F) << true;
+    QTest::newRow("bmp: 16 bits") << withByte(title, 28, 16) << true;
+    QTest::newRow("bmp: run-length coded") << withByte(title, 30, 1) << true;
+    QTest::newRow("bmp: mask not a whole byte") << withByte(title, 56, '\x7F') << true;
+    QTest::newRow("ico: empty") << QByteArray() << false;
+    QTest::newRow("ico: directory only") << icon.left(22) << false;
+    QTest::newRow("ico: unknown type") << withByte(icon, 2, 3) << false;
+    QTest::newRow("ico: no images") << withByte(icon, 4, 0) << false;
+    QTest::newRow("ico: image past the end") << withByte(icon, 21, 0x10) << false;
+    QTest::newRow("ico: mask cut") << icon.left(icon.size() - 1) << false;
+    QTest::newRow("ico: compressed") << withByte(icon, dib + 16, 1) << false;
+    QTest::newRow("ico: 16 bits") << withByte(icon, dib + 14, 16) << false;
+    QTest::newRow("ico: zero height") << withByte(icon, dib + 8, 0) << false;
+    QTest::newRow("ico: negative width") << withByte(icon, dib + 7, '\x80') << false;
+    QTest::newRow("ico: a PNG image")
+        << icon.left(dib) + QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0') << false;
+    QTest::newRow("cur: palette larger than its bits")
+        << withByte(withByte(cursor, cursorDib + 32, 0), cursorDib + 33, 2) << false;
+    QTest::newRow("cur: palette cut") << cursor.left(cursorDib + 40 + 100) << false;
+}
+
+void AssetsTest::bitmapReadersRefuseDamagedData() {
+    QFETCH(QByteArray, data);
+    QFETCH(bool, bmp);
+    QVERIFY(bmp ? toolkit::decodeBmp(data).isNull() : toolkit::decodeIcon(data).isNull());
 }
 
 QTEST_GUILESS_MAIN(AssetsTest)

@@ -36,6 +36,14 @@ class StartUp(E2ETest):
         shown = [w.name() for w in run.program.windows() if drive.is_top_level(w)]
         self.assertEqual(shown, [run.window.name()], "the About window starts hidden")
 
+    def test_start_up_loads_no_image_plugin(self):
+        # The pictures, icons and pointer are read by the program's own readers: finding a Qt
+        # image plugin scans the plugin folder and loads every plugin that might read the data.
+        run = self.launch()
+        with open("/proc/%d/maps" % run.program.pid) as f:
+            plugins = sorted({line.split()[-1] for line in f if "/imageformats/" in line})
+        self.assertEqual(plugins, [])
+
     def test_working_file_is_the_list_marked_read_only_hidden_system(self):
         run = self.launch()
         path = os.path.join(run.program.cwd, WORKING_FILE)

@@ -2,6 +2,7 @@
 // gauge, the clipboard and the failure path's two answers.
 
 #include "check/cp1251.h"
+#include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "windows_fixture.h"
 
@@ -118,6 +119,7 @@ private Q_SLOTS:
         BoxAnswerer boxes({QStringLiteral("OK")});
         QString clipboardWhileShown;
         int gaugeWhileShown = -1;
+        GaugePaints paints(f->progressGauge);
         boxes.whileShown = [&] {
             clipboardWhileShown = QGuiApplication::clipboard()->text();
             gaugeWhileShown = f->progressGauge->progress();
@@ -129,6 +131,8 @@ private Q_SLOTS:
         // The clipboard is written only after the box was answered.
         QCOMPARE(clipboardWhileShown, QStringLiteral("old"));
         QCOMPARE(gaugeWhileShown, gaugeAfter);
+        // The gauge skips repaints while it advances, but the box comes over its final value.
+        QCOMPARE(paints.shownWhenABoxAppeared(), gaugeAfter);
         const QString number = typed.left(2).toUpper() + typed.mid(2);
         QCOMPARE(QGuiApplication::clipboard()->text(), number);
         QCOMPARE(f->resultEdit->text(), number);
@@ -161,8 +165,11 @@ private Q_SLOTS:
         MainWindow* f = w.main();
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
+        GaugePaints paints(f->progressGauge);
         checkTyped(f, typed);
         QCOMPARE(boxes.seen().size(), 1);
+        // The gauge skips repaints while it advances, but the box comes over its final value.
+        QCOMPARE(paints.shownWhenABoxAppeared(), 100);
         QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
         QCOMPARE(f->progressGauge->progress(), 100);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("old"));

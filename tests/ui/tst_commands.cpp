@@ -1,6 +1,7 @@
 // The About window over the dimmed main window, and the five commands from the side buttons and
 // the pop-up menu.
 
+#include "assets/pictures.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
@@ -79,6 +80,22 @@ private Q_SLOTS:
         QTest::mouseClick(f->aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QCOMPARE(w.about()->pos(), place);
+    }
+
+    void aboutPictureIsReadAtTheFirstShowAndShownFromItsCorner() {
+        Windows w;
+        // Built hidden at start-up, with nothing decoded for a window that may never show.
+        QVERIFY(w.about()->isHidden());
+        QVERIFY(!w.about()->picture->hasPicture());
+
+        QTest::mouseClick(w.main()->aboutButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(w.about()));
+        // The first paint shows the whole picture from the top-left corner, its right-most
+        // column and two bottom rows cut off.
+        const QImage shown = w.about()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = pictures::about();
+        QCOMPARE(picture.size(), QSize(350, 200));
+        QCOMPARE(shown, picture.copy(0, 0, 349, 198).convertToFormat(QImage::Format_RGB32));
     }
 
     void aboutIgnoresOtherPressesAndKeys() {

@@ -154,6 +154,17 @@ private Q_SLOTS:
 
     // ---- the skin on the windows -----------------------------------------------------------
 
+    void backgroundPictureShowsPixelForPixel() {
+        Windows w;
+        MainWindow* f = w.main();
+        // A bare stretch of the banknote below the title and the entry, left of the side
+        // buttons. The picture stands one row above the window, so window row y shows its row y + 1.
+        const QRect bare(140, 180, 260, 47);
+        const QImage shown = f->grab(bare).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown,
+                 pictures::background().copy(bare.translated(0, 1)).convertToFormat(QImage::Format_RGB32));
+    }
+
     void sectionColoursReachEveryControl() {
         Windows w;
         MainWindow* f = w.main();

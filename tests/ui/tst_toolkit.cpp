@@ -1,6 +1,7 @@
 // The toolkit layer on its own: which keys are character keys and which character, the gauge's
-// range, and what counts as a click on a picture.
+// range and repaints, and what counts as a click on a picture.
 
+#include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
 
@@ -53,6 +54,46 @@ private Q_SLOTS:
         QCOMPARE(gauge.progress(), 100);
         gauge.setProgress(-5);
         QCOMPARE(gauge.progress(), 0);
+    }
+
+    void gaugeRepaintsAtMostOncePerFrame_data() {
+        QTest::addColumn<qint64>("frameNs");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QList<int>>("paintedWhileStepping");
+        // Frames that take no time: each step is shown, in order.
+        QTest::newRow("every step in its own frame") << qint64(0) << 5 << QList<int>{1, 2, 3, 4, 5};
+        // All steps within one long frame, begun by the paint at showing: none is painted there
+        // and then, only the last one once asked.
+        QTest::newRow("all steps within one frame") << qint64(3600'000'000'000) << 5 << QList<int>{};
+        QTest::newRow("a whole scan within one frame") << qint64(3600'000'000'000) << 284 << QList<int>{};
+    }
+    void gaugeRepaintsAtMostOncePerFrame() {
+        QFETCH(qint64, frameNs);
+        QFETCH(int, steps);
+        QFETCH(QList<int>, paintedWhileStepping);
+        QWidget window;
+        window.resize(200, 50);
+        auto* gauge = new toolkit::Gauge(&window);
+        gauge->setGeometry(10, 10, 120, 9);
+        gauge->setFrameInterval(std::chrono::nanoseconds(frameNs));
+        GaugePaints paints(gauge);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(paints.shown(), 0); // the showing's own paint is over
+        paints.clear();
+
+        // No events are processed between the steps, as in a scan.
+        for (int i = 0; i < steps; ++i)
+            gauge->addProgress(1);
+        QCOMPARE(gauge->progress(), std::min(steps, 100));
+        QCOMPARE(paints.values(), paintedWhileStepping);
+
+        // Asked before a box covers it, the screen catches up with the last value, once.
+        gauge->paintPending();
+        QCOMPARE(paints.shown(), std::min(steps, 100));
+        const auto count = paints.values().size();
+        gauge->paintPending();
+        QCOMPARE(paints.values().size(), count);
     }
 
     void pictureClickNeedsPressAndReleaseOverIt() {

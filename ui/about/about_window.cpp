@@ -16,8 +16,12 @@ AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
     picture = new toolkit::Image(this);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setGeometry(0, 0, 349, 198);
-    picture->setPicture(pictures::about());
     connect(picture, &toolkit::Image::clicked, this, &AboutWindow::dismiss);
+}
+
+void AboutWindow::firstShown() {
+    // Decoded when first needed, before the window's first paint: many runs never show it.
+    picture->setPicture(pictures::about());
 }
 
 void AboutWindow::dismiss() {

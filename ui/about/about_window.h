@@ -20,6 +20,7 @@ Q_SIGNALS:
     void dismissed();
 
 protected:
+    void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

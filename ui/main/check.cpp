@@ -22,6 +22,7 @@ public:
     void advanceGauge() override { gauge_.addProgress(1); }
 
     void showCounterfeit() override {
+        showFinalProgress();
         // Owned by the application as a whole, not by the window that was active.
         toolkit::messageBox(nullptr, QString::fromUtf16(texts::kCounterfeit),
                             QString::fromUtf16(texts::kResultCaption), toolkit::BoxButtons::Ok,
@@ -29,12 +30,14 @@ public:
     }
 
     void showNotFound() override {
+        showFinalProgress();
         toolkit::activeWindowMessageBox(QString::fromUtf16(texts::kNotFound),
                                         QString::fromUtf16(texts::kResultCaption), toolkit::BoxButtons::Ok,
                                         toolkit::BoxIcon::Exclamation);
     }
 
     bool askAfterFailure() override {
+        showFinalProgress();
         return toolkit::activeWindowMessageBox(
                    QString::fromUtf16(texts::kFailure), QString::fromUtf16(texts::kUntitledErrorCaption),
                    toolkit::BoxButtons::YesNo, toolkit::BoxIcon::Exclamation) == toolkit::BoxAnswer::Yes;
@@ -47,6 +50,10 @@ public:
     void terminate() override { toolkit::terminate(); }
 
 private:
+    // The gauge skips repaints within a frame while it advances; the box comes over the value
+    // the scan ended at.
+    void showFinalProgress() { gauge_.paintPending(); }
+
     QString number_;
     toolkit::Gauge& gauge_;
 };

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace toolkit {
 
@@ -35,7 +36,8 @@ void GraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
 Image::Image(QWidget* parent) : GraphicControl(parent) {}
 
 void Image::setPicture(const QImage& picture) {
-    picture_ = picture;
+    // Converted here, once, to what the screen's surface holds, rather than on every paint.
+    picture_ = QPixmap::fromImage(picture);
     if (autoSize_)
         resize(picture_.size());
     update();
@@ -59,7 +61,7 @@ void Image::paintEvent(QPaintEvent*) {
     QPoint at(0, 0);
     if (centered_)
         at = QPoint((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
-    painter.drawImage(at, picture_);
+    painter.drawPixmap(at, picture_);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent) {
@@ -93,7 +95,24 @@ void Gauge::setProgress(int value) {
 
 void Gauge::addProgress(int step) {
     setProgress(progress_ + step);
-    repaint();
+    if (progress_ == paintedProgress_)
+        return;
+    if (!sinceLastPaint_.isValid() ||
+        std::chrono::nanoseconds(sinceLastPaint_.nsecsElapsed()) >= frameInterval())
+        repaint();
+}
+
+void Gauge::paintPending() {
+    if (progress_ != paintedProgress_)
+        repaint();
+}
+
+std::chrono::nanoseconds Gauge::frameInterval() const {
+    if (frameInterval_)
+        return *frameInterval_;
+    const QScreen* display = screen();
+    const qreal hertz = display != nullptr && display->refreshRate() > 0 ? display->refreshRate() : 60.0;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hertz));
 }
 
 void Gauge::setColors(QColor bar, QColor ground, QColor text) {
@@ -119,6 +138,8 @@ void Gauge::paintEvent(QPaintEvent*) {
     painter.setClipRect(bar);
     painter.setPen(ground_);
     painter.drawText(area, Qt::AlignCenter, label);
+    paintedProgress_ = progress_;
+    sinceLastPaint_.start();
 }
 
 Button::Button(QWidget* parent) : QPushButton(parent) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+
+#include <chrono>
+#include <optional>
 
 namespace toolkit {
 
@@ -37,6 +42,7 @@ public:
     explicit Image(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
+    bool hasPicture() const { return !picture_.isNull(); }
     void setCentered(bool on);
     // Resize the control to the picture's size.
     void setAutoSize(bool on);
@@ -45,7 +51,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage picture_;
+    QPixmap picture_;
     bool centered_ = false;
     bool autoSize_ = false;
 };
@@ -73,8 +79,17 @@ public:
     int minimum() const { return 0; }
     int maximum() const { return 100; }
     void setProgress(int value);
-    // Adds `step`, clamped to the range, and repaints at once.
+    // Adds `step`, clamped to the range. While the value keeps advancing in a loop that lets no
+    // events through, the gauge is repainted there and then, but at most once per frame
+    // interval: each repaint is a round trip to the display, and a screen shows no more than
+    // one value per frame anyway. The value of the last step may wait for paintPending().
     void addProgress(int step);
+    // Repaints at once if the screen does not show the current value yet: before a modal box
+    // covers the end of a run of steps, so that the box never appears over a stale value.
+    void paintPending();
+    // The least time between two repaints made by addProgress: one frame of the gauge's screen
+    // unless set.
+    void setFrameInterval(std::chrono::nanoseconds interval) { frameInterval_ = interval; }
 
     QColor textColor() const { return text_; }
     void setColors(QColor bar, QColor ground, QColor text);
@@ -83,7 +98,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::chrono::nanoseconds frameInterval() const;
+
     int progress_ = 0;
+    int paintedProgress_ = -1; // the value the screen shows; -1 before the first paint
+    QElapsedTimer sinceLastPaint_;
+    std::optional<std::chrono::nanoseconds> frameInterval_;
     QColor bar_ = Qt::black;
     QColor ground_ = Qt::white;
     QColor text_ = Qt::black;

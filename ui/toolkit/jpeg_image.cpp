@@ -54,9 +54,18 @@ bool readHeader(Decoder& d, const unsigned char* data, unsigned long size) {
     if (static_cast<unsigned long long>(d.info.image_width) * d.info.image_height > maxPixels) {
         return false;
     }
-    d.info.out_color_space = JCS_RGB;
+    // Straight into the layout of QImage::Format_RGB32 (0xffRRGGBB in native byte order), the
+    // format the screen's backing store has: no conversion afterwards, on loading or on painting.
+    // libjpeg-turbo fills the fourth byte with 0xff for these colour spaces.
+    d.info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    // The accurate integer transform is libjpeg's default, and with libjpeg-turbo's SIMD code as
+    // fast as the "fast" one, which would change pixels. Block smoothing only fills in
+    // coefficients missing from an incomplete progressive image; ours are read whole before
+    // any output, so turning it off changes nothing and saves the look-up.
+    d.info.dct_method = JDCT_ISLOW;
+    d.info.do_block_smoothing = FALSE;
     jpeg_start_decompress(&d.info);
-    return d.info.output_components == 3;
+    return d.info.output_components == 4;
 }
 
 bool readPixels(Decoder& d, uchar* bits, qsizetype bytesPerLine) {
@@ -84,7 +93,7 @@ QImage decodeJpeg(const QByteArray& data) {
     if (readHeader(d, reinterpret_cast<const unsigned char*>(data.constData()),
                    static_cast<unsigned long>(data.size()))) {
         image = QImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height),
-                       QImage::Format_RGB888);
+                       QImage::Format_RGB32);
         if (image.isNull() || !readPixels(d, image.bits(), image.bytesPerLine())) {
             image = QImage();
         }

@@ -8,7 +8,7 @@
 // plugins, so the program does not depend on which plugins a Qt installation ships.
 namespace toolkit {
 
-// Decodes a baseline or progressive JPEG with one or three components into an RGB888 image.
+// Decodes a baseline or progressive JPEG with one or three components into an RGB32 image.
 // Anything libjpeg objects to, warnings included (a truncated file, a corrupt scan), gives a null
 // image; nothing in the data can end the process.
 QImage decodeJpeg(const QByteArray& data);
