@@ -52,7 +52,7 @@ lint:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default
-	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|ui|assets|tests|bench)/.*\.cpp$$'
+	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/.*\.cpp$$'
 	/usr/bin/python3 -m flake8 tests/e2e
 
 clean:
