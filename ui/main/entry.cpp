@@ -45,6 +45,8 @@ void TForm1::sBitBtn1Click() {
     sEdit3->show();
     sEdit3->setText(enteredNumber());
     sLabel1->setCaption(QString::fromUtf16(texts::kPromptChecked));
+    // The label now names the result field; the entry fields beneath keep their own names.
+    sLabel1->setBuddy(sEdit3);
     sBitBtn2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -52,6 +54,7 @@ void TForm1::sBitBtn2Click() {
     sEdit1->setText(QString());
     sEdit2->setText(QString());
     sLabel1->setCaption(QString::fromUtf16(texts::kPromptCleared));
+    sLabel1->setBuddy(sEdit1);
     sEdit3->hide();
     sGauge1->setProgress(0);
     sBitBtn1->setEnabled(false);

@@ -158,12 +158,16 @@ void TForm1::createControls() {
         makeEdit("sEdit1", {8, 96, 25, 21}, QStringLiteral("Вводим две буковки"), QStringLiteral("Серия"));
     sEdit1->setUpperCase(true);
     sEdit1->setMaxLength(2);
+    sEdit1->setRefusalNotice(QStringLiteral("Не принято. Только русские буквы"));
     sEdit2 = makeEdit("sEdit2", {40, 96, 89, 21}, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
     sEdit2->setMaxLength(8);
     sEdit2->setEnabled(false);
+    sEdit2->setRefusalNotice(QStringLiteral("Не принято. Только цифры"));
+    sEdit2->setSpelledOut(true);
     sEdit3 = makeEdit("sEdit3", {8, 96, 121, 21}, QStringLiteral("Последний введенный номерок"),
                       QStringLiteral("Введенный номерок"));
     sEdit3->setReadOnly(true);
+    sEdit3->setSpelledOut(true);
     sEdit3->hide();
     sLabel1->setBuddy(sEdit1);
 
@@ -251,6 +255,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     // The menu opens centred on the point of the request.
     const QSize menuSize = PopupMenu1->sizeHint();
     PopupMenu1->popup(event->globalPos() - QPoint(menuSize.width() / 2, 0));
+    // Opened from the keyboard, the menu starts on its first item, so that the keyboard and a
+    // screen reader are inside the menu at once.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        PopupMenu1->setActiveAction(N11);
     event->accept();
 }
 

@@ -2,7 +2,10 @@
 
 #include "check/cp1251.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 namespace toolkit {
@@ -82,8 +85,51 @@ void Edit::keyPressEvent(QKeyEvent* event) {
     if (code >= 0) {
         auto key = static_cast<quint8>(code);
         Q_EMIT keyPress(key);
+        // A character or Backspace that the filter turned away: the screen reader has echoed
+        // the key, and would otherwise leave the user guessing why nothing changed.
+        constexpr int kBackspace = 8;
+        constexpr int kFirstPrintable = 32;
+        if (isReadOnly() && (code == kBackspace || code >= kFirstPrintable))
+            announceRefusal();
     }
     QLineEdit::keyPressEvent(event);
+}
+
+QString Edit::accessibleDescriptionNow() const {
+    if (!announcing_.isEmpty())
+        return announcing_;
+    const QString hint = accessibleDescription().isEmpty() ? toolTip() : accessibleDescription();
+    if (!spelledOut_ || text().isEmpty())
+        return hint;
+    QStringList characters;
+    for (const QChar ch : text())
+        characters << QString(ch);
+    return hint + QStringLiteral(": ") + characters.join(u' ');
+}
+
+void Edit::announceRefusal() {
+    if (refusalNotice_.isEmpty())
+        return;
+    // The notice is the description only while the change is reported, so nothing stays
+    // changed. A screen reader may skip a description equal to the one it heard last; a
+    // trailing no-break space on every other refusal keeps two refusals in a row apart.
+    announcedOnce_ = !announcedOnce_;
+    announcing_ = refusalNotice_;
+    if (!announcedOnce_)
+        announcing_ += QChar(0x00A0);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    announcing_.clear();
+}
+
+QRect Edit::textArea() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // QLineEdit keeps two pixels between its contents rectangle and the first character.
+    constexpr int kHorizontalMargin = 2;
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

@@ -31,6 +31,19 @@ public:
     // The Windows-1251 code a key event stands for, or -1 when it is not a character key.
     static int characterCode(const QKeyEvent* event);
 
+    // For screen readers, which otherwise read a number such as "АБ5329119" as a quantity: the
+    // field's accessible description then ends with its text spelled out, character by
+    // character.
+    void setSpelledOut(bool on) { spelledOut_ = on; }
+    // What a screen reader is told, without anything shown, when the field refuses a typed
+    // character or Backspace; nothing when empty.
+    void setRefusalNotice(const QString& notice) { refusalNotice_ = notice; }
+    // The accessible description as it stands now: the hint, the spelled-out text, or for the
+    // moment of a refusal the refusal notice.
+    QString accessibleDescriptionNow() const;
+    // Where the text is drawn, in the field's coordinates.
+    QRect textArea() const;
+
 Q_SIGNALS:
     void keyPress(quint8& key);
     void changed();
@@ -38,6 +51,14 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void announceRefusal();
+
+    bool spelledOut_ = false;
+    QString refusalNotice_;
+    QString announcing_;
+    bool announcedOnce_ = false;
 };
 
 } // namespace toolkit
