@@ -4,6 +4,7 @@
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
 #include "ui/toolkit/form.h"
+#include "ui/toolkit/hint_manager.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -88,17 +89,17 @@ private:
     bool pending_ = false;
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
+QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* edit = qobject_cast<Edit*>(object))
         return accessibleEdit(edit);
     if (auto* form = qobject_cast<Form*>(object))
         return accessibleForm(form);
-    if (className == QLatin1String("toolkit::Gauge"))
-        return new AccessibleGauge(static_cast<Gauge*>(object));
-    if (className == QLatin1String("toolkit::HintWindow"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
-    if (className == QLatin1String("toolkit::Image"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    if (auto* gauge = qobject_cast<Gauge*>(object))
+        return new AccessibleGauge(gauge);
+    if (auto* hint = qobject_cast<HintWindow*>(object))
+        return new QAccessibleWidget(hint, QAccessible::ToolTip);
+    if (auto* picture = qobject_cast<Image*>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }
 
