@@ -78,7 +78,32 @@ class WithOrca(E2ETest):
                            re.compile(r"(^|\s)%s(\s|$)" % re.escape(ch)), what="the key %r" % ch)
 
 
-class Speech(WithOrca):
+# (series, digits, the gauge's last value as Orca says it)
+CHECKED = [
+    ("аб", "5329119", "1 процент"),    # counterfeit, found on the first line
+    ("ав", "476", "100 процентов"),    # not found: every line read
+]
+
+# (field, how to get there, key, the notice): keys the entry refuses, and what Orca then says
+REFUSED = [
+    ("series", None, "b", "Не принято. Только русские буквы"),         # a Latin letter
+    ("series", None, "1", "Не принято. Только русские буквы"),         # a digit
+    ("series", None, "BackSpace", "Не принято. Только русские буквы"),
+    ("digits", "аб", "x", "Не принято. Только цифры"),
+    ("digits", "аб", "Cyrillic_be", "Не принято. Только цифры"),
+]
+
+# (Down presses from the first item, the item's name, what the command does)
+MENU = [
+    (0, "О программе", "about"),
+    (1, "Справка", "help"),
+    (2, "На сайт", "web site"),
+    (3, "Свернуть", "minimise"),
+    (4, "Выход", "exit"),  # the separator is skipped
+]
+
+
+class CashierWithOrca(WithOrca):
     def test_start_names_the_window_then_the_series_field_with_its_prompt_and_hint(self):
         _run, said = self.start_heard()
         self.assertRegex(said, in_order("Bankolt", "Введите номер:", "текст",
@@ -105,3 +130,125 @@ class Speech(WithOrca):
                                       what="the whole box")
                 self.assertRegex(said, in_order(*spoken))
                 run.wait_box()
+
+    def check_and_acknowledge(self, run, letters, digits):
+        """Types the number, presses Enter, waits for the box to be spoken and acknowledges it
+        with Enter; returns what Orca said from Enter to the box, and after the box."""
+        run.type_number(letters, digits)
+        during = self.say_after(self.keys("Return"), "нажимаемая кнопка",
+                                what="the box and its button")
+        run.wait_box()
+        after = self.say_after(self.keys("Return"), "Очистка полей ввода",
+                               what="Clear, which takes the focus")
+        wait_for(lambda: a11y.has_state(run.clear, "focused"), what="Clear to take the focus")
+        return during, after
+
+    def test_after_a_check_every_field_keeps_its_name_and_the_number_is_spoken_whole(self):
+        for letters, digits, _gauge in CHECKED:
+            number = (letters + digits).upper()
+            with self.subTest(number), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                self.check_and_acknowledge(run, letters, digits)
+                series = self.say_after(self.keys("Tab"), "Вводим две буковки")
+                self.assertRegex(series, in_order("Серия", "текст"))
+                self.assertNotIn("Введенный номерок", series)
+                digits_said = self.say_after(self.keys("Tab"), "Вводим циферки")
+                self.assertRegex(digits_said, in_order("Цифры", "текст"))
+                result = self.say_after(self.keys("Tab"), "Последний введенный номерок")
+                self.assertRegex(result, in_order("Введенный номерок", "текст", number))
+                # Every time the number is read, it is read whole, its last digit included ...
+                for spoken in re.findall(re.escape(number[:-1]) + r"\w*", result):
+                    self.assertEqual(spoken, number, "the number was cut short: %r" % result)
+                # ... and once character by character, so it is never taken for a quantity.
+                self.assertIn(" ".join(number), result)
+
+    def test_the_gauge_is_heard_once_after_the_verdict_with_its_final_value(self):
+        for letters, digits, gauge in CHECKED:
+            with self.subTest(letters + digits), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                during, after = self.check_and_acknowledge(run, letters, digits)
+                self.assertNotIn("процент", during, "the gauge spoken with the verdict")
+                said = self.reader.settle(0)
+                heard = said[said.rindex("Очистка полей ввода"):]
+                self.assertEqual(re.findall(r"\d+ процент\w*", heard), [gauge])
+                # Pointing at the gauge gives its name with its value (from elsewhere first:
+                # mouse review speaks on motion).
+                drive.move_pointer(self.desktop, *run.point(base.BACKGROUND))
+                pointed = self.say_after(lambda: drive.move_pointer(self.desktop,
+                                                                    *run.point((60, 148))),
+                                         "Прогресс")
+                self.assertIn("Прогресс %s" % gauge, pointed)
+
+    def test_clear_announces_the_series_field_it_moves_to(self):
+        run, _ = self.start_heard()
+        self.check_and_acknowledge(run, "аб", "5329119")
+        said = self.say_after(self.keys("space"), "Вводим две буковки",
+                              what="the series field announced")
+        self.assertRegex(said, in_order("Введите номер:", "текст", "Вводим две буковки"))
+        self.assertTrue(a11y.has_state(run.series, "focused"))
+
+    def test_a_refused_key_is_reported_and_nothing_shows(self):
+        for field, before, key, notice in REFUSED:
+            with self.subTest(field=field, key=key), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                if before:
+                    run.type_number(before, "")
+                    self.reader.wait_said("Вводим циферки", 0)
+                acc = run.series if field == "series" else run.digits
+                text_before = a11y.text(acc)
+                windows_before = run.program.popups()
+                said = self.say_after(self.keys(key), notice, what="the notice %r" % notice)
+                self.assertIn("уведомление " + notice, said)
+                self.assertEqual(a11y.text(acc), text_before)
+                self.assertEqual(run.program.popups(), windows_before)
+                # Twice in a row is told twice.
+                said = self.say_after(self.keys(key), notice, what="the notice again")
+                self.assertIn(notice, said)
+
+    def test_pointing_at_each_side_button_names_it(self):
+        run, _ = self.start_heard()
+        for caption, xy in base.SIDE_BUTTONS.items():
+            with self.subTest(caption):
+                said = self.say_after(lambda: drive.move_pointer(self.desktop, *run.point(xy)),
+                                      caption, what="the button under the pointer")
+                self.assertRegex(said, in_order(caption, "нажимаемая кнопка"))
+                self.assertNotIn("изображение", said)
+        # The bare banknote and the title are pictures only: nothing to say there.
+        for place in (base.BACKGROUND, base.TITLE_PICTURE):
+            since = self.reader.mark()
+            drive.move_pointer(self.desktop, *run.point(place))
+            self.assertNotIn("изображение", self.reader.settle(since))
+
+    def test_every_menu_command_is_reached_by_keyboard_and_spoken(self):
+        for downs, name, command in MENU:
+            with self.subTest(command), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                self.say_after(self.keys("shift+Tab"), "Очистка полей ввода",
+                               what="Clear focused")
+                # The menu key opens the menu on its first item, which is spoken at once.
+                said = self.say_after(self.keys("Menu"), "О программе", what="the first item")
+                for _ in range(downs):
+                    said = self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
+                self.assertIn(name, said)
+                # Where am I: the item's place in the menu.
+                where = self.say_after(self.keys("KP_Enter"), re.compile(r"\d+ в 5"),
+                                       what="the item's position")
+                self.assertIn("%d в 5" % (downs + 1), where)
+                self.assertIn(name, where)
+                opened = len(self.desktop.opened())
+                drive.keys(self.desktop, "Return")
+                self.assert_command_done(run, command, opened)
+
+    def assert_command_done(self, run, command, opened_before):
+        if command == "about":
+            wait_for(lambda: [w for w in run.program.windows()
+                              if w != run.window and drive.is_top_level(w)],
+                     what="the About window")
+        elif command in ("help", "web site"):
+            expected = "help.htm" if command == "help" else "http"
+            wait_for(lambda: any(expected in o for o in self.desktop.opened()[opened_before:]),
+                     what="the %s to be opened" % command)
+        elif command == "minimise":
+            wait_for(run.window.is_minimised, what="the window to be minimised")
+        else:
+            self.wait_exit(run.program)

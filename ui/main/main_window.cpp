@@ -177,6 +177,8 @@ void MainWindow::createControls() {
 
 void MainWindow::createMenu() {
     popupMenu = new QMenu(this);
+    // Nothing shows it; a screen reader names the menu by it when the keyboard enters it.
+    popupMenu->setAccessibleName(QStringLiteral("Команды"));
     popupMenu->setObjectName(QStringLiteral("popupMenu"));
     auto item = [this](const char* name, const QString& caption) {
         QAction* action = popupMenu->addAction(caption);

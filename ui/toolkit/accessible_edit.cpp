@@ -115,7 +115,9 @@ public:
     void scrollToSubstring(int, int endIndex) override { edit()->setCursorPosition(endIndex); }
 
     // Editing: as typing or pasting would, so the read-only state is respected.
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
     void insertText(int offset, const QString& value) override { replaceText(offset, offset, value); }
     void replaceText(int startOffset, int endOffset, const QString& value) override {
         if (edit()->isReadOnly() || startOffset < 0 || endOffset < startOffset)

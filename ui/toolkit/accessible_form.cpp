@@ -2,8 +2,11 @@
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/form.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QMenu>
+#include <QWindow>
 
 namespace toolkit {
 
@@ -11,8 +14,7 @@ namespace {
 
 // What a screen reader sees of a form: its controls, without the pictures, which are
 // decoration only (a picture that fills the window would otherwise be what every point of the
-// window resolves to), and with the form's pop-up menu while it is open, so that the menu and
-// its items have a place in the tree.
+// window resolves to).
 class AccessibleForm : public QAccessibleWidget {
 public:
     explicit AccessibleForm(Form* form) : QAccessibleWidget(form) {}
@@ -49,15 +51,65 @@ private:
         QList<QWidget*> out;
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
-            if (!child || qobject_cast<Image*>(child))
-                continue;
-            if (auto* menu = qobject_cast<QMenu*>(child)) {
-                if (menu->isVisible())
-                    out.append(menu);
-                continue;
-            }
-            if (!child->isWindow())
+            if (child && !child->isWindow() && !qobject_cast<Image*>(child))
                 out.append(child);
+        }
+        return out;
+    }
+};
+
+// The application as a screen reader sees it: its top-level windows, as Qt lists them, and also
+// an open pop-up menu. Qt leaves pop-up menus out, while it names the application as their
+// parent; a screen reader then finds a menu without a place among its parent's children, takes
+// it for a dead object and reads its items without their role and position.
+class AccessibleApplication : public QAccessibleObject {
+public:
+    AccessibleApplication() : QAccessibleObject(qApp) {}
+
+    QWindow* window() const override { return nullptr; }
+    int childCount() const override { return int(topLevels().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QObject*> all = topLevels();
+        if (index < 0 || index >= all.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(all.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(topLevels().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* parent() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return QAccessible::queryAccessibleInterface(popup);
+        if (QWindow* window = QGuiApplication::focusWindow())
+            return window->accessibleRoot();
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return QGuiApplication::applicationName();
+        case QAccessible::Description:
+            return QGuiApplication::applicationFilePath();
+        default:
+            return QString();
+        }
+    }
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    static QList<QObject*> topLevels() {
+        QList<QObject*> out;
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->type() == Qt::Desktop || !window->isVisible())
+                continue;
+            QAccessibleInterface* root = window->accessibleRoot();
+            if (!root || !root->object())
+                continue;
+            if (window->type() == Qt::Popup && !qobject_cast<QMenu*>(root->object()))
+                continue;
+            out.append(root->object());
         }
         return out;
     }
@@ -67,6 +119,10 @@ private:
 
 QAccessibleInterface* accessibleForm(Form* form) {
     return new AccessibleForm(form);
+}
+
+QAccessibleInterface* accessibleApplication() {
+    return new AccessibleApplication;
 }
 
 } // namespace toolkit

@@ -1,5 +1,7 @@
 #include "ui/toolkit/edit.h"
 
+#include "ui/toolkit/accessibility.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QStyle>
@@ -88,8 +90,6 @@ void Edit::keyPressEvent(QKeyEvent* event) {
 }
 
 QString Edit::accessibleDescriptionNow() const {
-    if (!announcing_.isEmpty())
-        return announcing_;
     const QString hint = accessibleDescription().isEmpty() ? toolTip() : accessibleDescription();
     if (!spelledOut_ || text().isEmpty())
         return hint;
@@ -100,18 +100,8 @@ QString Edit::accessibleDescriptionNow() const {
 }
 
 void Edit::announceRefusal() {
-    if (refusalNotice_.isEmpty())
-        return;
-    // The notice is the description only while the change is reported, so nothing stays
-    // changed. A screen reader may skip a description equal to the one it heard last; a
-    // trailing no-break space on every other refusal keeps two refusals in a row apart.
-    announcedOnce_ = !announcedOnce_;
-    announcing_ = refusalNotice_;
-    if (!announcedOnce_)
-        announcing_ += QChar(0x00A0);
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
-    announcing_.clear();
+    if (!refusalNotice_.isEmpty())
+        announce(this, refusalNotice_);
 }
 
 QRect Edit::textArea() const {
@@ -119,7 +109,8 @@ QRect Edit::textArea() const {
     initStyleOption(&option);
     // QLineEdit keeps two pixels between its contents rectangle and the first character.
     constexpr int kHorizontalMargin = 2;
-    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
         .marginsRemoved(textMargins())
         .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }

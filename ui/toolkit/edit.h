@@ -37,10 +37,10 @@ public:
     // character.
     void setSpelledOut(bool on) { spelledOut_ = on; }
     // What a screen reader is told, without anything shown, when the field refuses a typed
-    // character or Backspace; nothing when empty.
+    // character or Backspace; nothing when empty. The screen reader has echoed the key and
+    // would otherwise leave the user guessing why nothing changed.
     void setRefusalNotice(const QString& notice) { refusalNotice_ = notice; }
-    // The accessible description as it stands now: the hint, the spelled-out text, or for the
-    // moment of a refusal the refusal notice.
+    // The accessible description: the hint, followed by the spelled-out text where asked for.
     QString accessibleDescriptionNow() const;
     // Where the text is drawn, in the field's coordinates.
     QRect textArea() const;
@@ -58,8 +58,6 @@ private:
 
     bool spelledOut_ = false;
     QString refusalNotice_;
-    QString announcing_;
-    bool announcedOnce_ = false;
 };
 
 } // namespace toolkit
