@@ -16,7 +16,7 @@ namespace {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-CheckOutcome scan(const std::string& path, CheckHost& host) {
+CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& host) {
     // O_NONBLOCK keeps a FIFO under the name from blocking the open; it is refused right after.
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
@@ -27,19 +27,17 @@ CheckOutcome scan(const std::string& path, CheckHost& host) {
     if (!S_ISREG(st.st_mode))
         fail("not a regular file", EINVAL);
 
-    // Nothing can change the entered number while the check runs, so one read serves every line.
-    const std::string entered = host.enteredNumber();
     // A line longer than the number cannot match, so no more of it needs keeping; whether what
     // lies beyond is only trailing blanks is all the comparison has to know.
-    LineReader reader(fd.get(), entered.size());
+    LineReader reader(fd.get(), number.size());
     while (!reader.atEnd()) {
         const LineReader::Line line = reader.next();
         host.advanceGauge();
-        if (!line.moreText && lineMatches(line.head, entered)) {
+        if (!line.moreText && lineMatches(line.head, number)) {
             host.showCounterfeit();
             if (fd.close() != 0 && errno != EINTR)
                 fail("close");
-            host.copyToClipboard(host.enteredNumber());
+            host.copyNumberToClipboard();
             return CheckOutcome::Counterfeit;
         }
     }
@@ -51,9 +49,9 @@ CheckOutcome scan(const std::string& path, CheckHost& host) {
 
 } // namespace
 
-CheckOutcome runCheck(const std::string& path, CheckHost& host) {
+CheckOutcome runCheck(const std::string& path, std::string_view number, CheckHost& host) {
     try {
-        return scan(path, host);
+        return scan(path, number, host);
     } catch (...) {
         // Whatever went wrong, the user sees the same failure box; the error itself is not shown.
     }

@@ -1,5 +1,6 @@
 // The number check as the main window runs it: the scan itself lives in the checking core;
-// this file gives it the window's gauge, boxes, clipboard and web site.
+// this file hands it the entered number and gives it the window's gauge, boxes, clipboard and
+// web site.
 
 #include "check/cp1251.h"
 #include "check/number_check.h"
@@ -17,8 +18,6 @@ namespace {
 class WindowCheckHost : public CheckHost {
 public:
     WindowCheckHost(const QString& number, toolkit::Gauge& gauge) : number_(number), gauge_(gauge) {}
-
-    std::string enteredNumber() override { return utf8ToCp1251(number_.toStdString()); }
 
     void advanceGauge() override { gauge_.addProgress(1); }
 
@@ -41,9 +40,7 @@ public:
                    toolkit::BoxButtons::YesNo, toolkit::BoxIcon::Exclamation) == toolkit::BoxAnswer::Yes;
     }
 
-    void copyToClipboard(std::string_view number) override {
-        toolkit::setClipboardText(QString::fromStdString(cp1251ToUtf8(number)));
-    }
+    void copyNumberToClipboard() override { toolkit::setClipboardText(number_); }
 
     void openWebSite() override { toolkit::openUrl(QUrl(QString::fromLatin1(texts::kWebSite))); }
 
@@ -58,5 +55,5 @@ private:
 
 void MainWindow::runCheck(const QString& number) {
     WindowCheckHost host(number, *progressGauge);
-    bankolt::runCheck(workingFile_.toStdString(), host);
+    bankolt::runCheck(workingFile_.toStdString(), utf8ToCp1251(number.toStdString()), host);
 }
