@@ -8,6 +8,7 @@ of text it is asked to say to a file instead of playing it. Orca's own debug log
 Orca refuses to start while another Orca of the same user runs, and its --replace option would
 end every Orca of the user: so it is never used, and a clash is reported as such."""
 
+import json
 import os
 import re
 import subprocess
@@ -124,6 +125,15 @@ class ScreenReader:
         return out.stdout.strip() if out.returncode == 0 else None
 
     def _start_orca(self):
+        # Orca's defaults, but for what a user who explores the window with the mouse turns on:
+        # mouse review, and tool tips (a control's hint) spoken with what is under the pointer.
+        prefs = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+        os.makedirs(prefs, exist_ok=True)
+        profile = {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {},
+                   "enableMouseReview": True, "presentToolTips": True}
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump({"general": {}, "profiles": {"default": profile}, "pronunciations": {},
+                       "keybindings": {}}, f)
         proc = self._spawn("orca", ["orca", "--debug", "--debug-file", self.debug_file,
                                     "--enable", "mouse-review"])
         # Orca says its greeting once it listens to the desktop.

@@ -93,6 +93,10 @@ REFUSED = [
     ("digits", "аб", "Cyrillic_be", "Не принято. Только цифры"),
 ]
 
+# The side buttons' hints, top to bottom.
+SIDE_HINTS = ["О Программе", "Перейти на сайт", "Показать справку", "Свернуть приложение",
+              "Выйти из программы"]
+
 # (Down presses from the first item, the item's name, what the command does)
 MENU = [
     (0, "О программе", "about"),
@@ -205,13 +209,14 @@ class CashierWithOrca(WithOrca):
                 said = self.say_after(self.keys(key), notice, what="the notice again")
                 self.assertIn(notice, said)
 
-    def test_pointing_at_each_side_button_names_it(self):
+    def test_pointing_at_each_side_button_speaks_its_name_and_hint(self):
         run, _ = self.start_heard()
-        for caption, xy in base.SIDE_BUTTONS.items():
+        for (caption, xy), hint in zip(base.SIDE_BUTTONS.items(), SIDE_HINTS):
             with self.subTest(caption):
+                # A hint that repeats the name is not said twice.
+                spoken = [caption, "нажимаемая кнопка"] + ([hint] if hint != caption else [])
                 said = self.say_after(lambda: drive.move_pointer(self.desktop, *run.point(xy)),
-                                      caption, what="the button under the pointer")
-                self.assertRegex(said, in_order(caption, "нажимаемая кнопка"))
+                                      in_order(*spoken), what="the button under the pointer")
                 self.assertNotIn("изображение", said)
         # The bare banknote and the title are pictures only: nothing to say there.
         for place in (base.BACKGROUND, base.TITLE_PICTURE):
