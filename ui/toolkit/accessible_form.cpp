@@ -12,6 +12,13 @@ namespace toolkit {
 
 namespace {
 
+// The accessible of list[index], or none when the index is out of range.
+template <typename T> QAccessibleInterface* accessibleAt(const QList<T*>& list, int index) {
+    if (index < 0 || index >= list.size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(list.at(index));
+}
+
 // What a screen reader sees of a form: its controls, without the pictures, which are
 // decoration only (a picture that fills the window would otherwise be what every point of the
 // window resolves to).
@@ -21,12 +28,7 @@ public:
 
     int childCount() const override { return int(children().size()); }
 
-    QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> all = children();
-        if (index < 0 || index >= all.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(all.at(index));
-    }
+    QAccessibleInterface* child(int index) const override { return accessibleAt(children(), index); }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
@@ -68,12 +70,7 @@ public:
 
     QWindow* window() const override { return nullptr; }
     int childCount() const override { return int(topLevels().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QObject*> all = topLevels();
-        if (index < 0 || index >= all.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(all.at(index));
-    }
+    QAccessibleInterface* child(int index) const override { return accessibleAt(topLevels(), index); }
     int indexOfChild(const QAccessibleInterface* child) const override {
         return child ? int(topLevels().indexOf(child->object())) : -1;
     }
