@@ -99,12 +99,13 @@ private:
     static QList<QObject*> topLevels() {
         QList<QObject*> out;
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (window->type() == Qt::Desktop || !window->isVisible())
+            if (window->type() == Qt::Desktop)
                 continue;
             QAccessibleInterface* root = window->accessibleRoot();
             if (!root || !root->object())
                 continue;
-            if (window->type() == Qt::Popup && !qobject_cast<QMenu*>(root->object()))
+            // As Qt lists them, hidden windows included; of the pop-ups, an open menu.
+            if (window->type() == Qt::Popup && !(window->isVisible() && qobject_cast<QMenu*>(root->object())))
                 continue;
             out.append(root->object());
         }
