@@ -110,7 +110,7 @@ class ScreenReader:
             raise RuntimeError("speech-dispatcher ended at start; see its log")
 
     def _start_settings_service(self):
-        # GSettings writes go through dconf's service on the session bus; the desktop's bus
+        # GSettings writes go through dconf's service on the desktop's private D-Bus, which
         # starts no services by itself, so it is started here.
         self._spawn("dconf-service", ["/usr/libexec/dconf-service"])
         key = ["org.gnome.desktop.a11y.applications", "screen-reader-enabled"]
