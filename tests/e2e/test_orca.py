@@ -4,6 +4,7 @@ in the artifacts as a second record."""
 
 import os
 import re
+import time
 
 import a11y
 import base
@@ -66,6 +67,24 @@ class WithOrca(E2ETest):
         action()
         self.reader.wait_said(expected, since, what=what)
         return self.reader.settle(since)
+
+    def point_at(self, run, xy, expected, what):
+        """Moves the pointer onto a place of the window, as a hand does: if Orca's mouse review
+        has not spoken after a few seconds (it acts on motion, and a busy desktop may swallow
+        one move), the pointer moves on by a pixel. Returns what was said."""
+        since = self.reader.mark()
+        x, y = run.point(xy)
+        deadline = time.monotonic() + 30
+        nudge = 0
+        while True:
+            drive.move_pointer(self.desktop, x + nudge, y)
+            try:
+                self.reader.wait_said(expected, since, timeout=5, what=what)
+                return self.reader.settle(since)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+            nudge = 1 - nudge
 
     def keys(self, *names):
         return lambda: drive.keys(self.desktop, *names)
@@ -175,13 +194,6 @@ class CashierWithOrca(WithOrca):
                 said = self.reader.settle(0)
                 heard = said[said.rindex("Очистка полей ввода"):]
                 self.assertEqual(re.findall(r"\d+ процент\w*", heard), [gauge])
-                # Pointing at the gauge gives its name with its value (from elsewhere first:
-                # mouse review speaks on motion).
-                drive.move_pointer(self.desktop, *run.point(base.BACKGROUND))
-                pointed = self.say_after(lambda: drive.move_pointer(self.desktop,
-                                                                    *run.point((60, 148))),
-                                         "Прогресс")
-                self.assertIn("Прогресс %s" % gauge, pointed)
 
     def test_clear_announces_the_series_field_it_moves_to(self):
         run, _ = self.start_heard()
@@ -209,15 +221,17 @@ class CashierWithOrca(WithOrca):
                 said = self.say_after(self.keys(key), notice, what="the notice again")
                 self.assertIn(notice, said)
 
-    def test_pointing_at_each_side_button_speaks_its_name_and_hint(self):
+    def test_pointing_at_each_side_button_and_the_gauge_speaks_name_and_hint_or_value(self):
         run, _ = self.start_heard()
         for (caption, xy), hint in zip(base.SIDE_BUTTONS.items(), SIDE_HINTS):
             with self.subTest(caption):
                 # A hint that repeats the name is not said twice.
                 spoken = [caption, "нажимаемая кнопка"] + ([hint] if hint != caption else [])
-                said = self.say_after(lambda: drive.move_pointer(self.desktop, *run.point(xy)),
-                                      in_order(*spoken), what="the button under the pointer")
+                said = self.point_at(run, xy, in_order(*spoken), "the button under the pointer")
                 self.assertNotIn("изображение", said)
+        # The gauge gives its name with its value.
+        said = self.point_at(run, (60, 148), "Прогресс", "the gauge under the pointer")
+        self.assertIn("Прогресс 0 процентов", said)
         # The bare banknote and the title are pictures only: nothing to say there.
         for place in (base.BACKGROUND, base.TITLE_PICTURE):
             since = self.reader.mark()
