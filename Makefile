@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench format clean
+.PHONY: all build run test test-asan bench bench-cli format clean
 
 all: build
 
@@ -28,6 +28,13 @@ bench:
 	cmake --preset bench
 	cmake --build --preset bench --target bankolt_bench
 	./build-bench/bench/bankolt_bench
+
+# bankolt-check against grep -F -f on a million numbers, side by side.
+bench-cli:
+	scripts/install-deps.sh bench
+	cmake --preset bench
+	cmake --build --preset bench --target bankolt-check
+	python3 bench/cli_vs_grep.py --binary build-bench/bankolt-check --list assets/1000.bas
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
