@@ -8,7 +8,8 @@ build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxc
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
       x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8
-      xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland)
+      xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
+      orca speech-dispatcher dconf-service dconf-gsettings-backend libglib2.0-bin locales)
 bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
 # DejaVu Serif (the banknote's print).

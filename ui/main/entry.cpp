@@ -55,6 +55,8 @@ void MainWindow::checkEnteredNumber() {
     resultEdit->show();
     resultEdit->setText(enteredNumber());
     promptLabel->setCaption(QString::fromUtf16(texts::kPromptChecked));
+    // The label now names the result field; the entry fields beneath keep their own names.
+    promptLabel->setBuddy(resultEdit);
     clearButton->setFocus(Qt::OtherFocusReason);
 }
 
@@ -62,6 +64,7 @@ void MainWindow::clearEntry() {
     seriesEdit->setText(QString());
     digitsEdit->setText(QString());
     promptLabel->setCaption(QString::fromUtf16(texts::kPromptCleared));
+    promptLabel->setBuddy(seriesEdit);
     resultEdit->hide();
     progressGauge->setProgress(0);
     okButton->setEnabled(false);

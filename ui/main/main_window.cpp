@@ -110,6 +110,7 @@ void MainWindow::createControls() {
         button->setObjectName(QString::fromLatin1(side.name));
         button->setText(QString::fromUtf16(side.caption));
         button->setToolTip(QString::fromUtf16(side.hint));
+        button->setAccessibleDescription(button->toolTip());
         button->setGeometry(layout::sideButton(index++));
         *side.button = button;
     }
@@ -151,13 +152,17 @@ void MainWindow::createControls() {
                           QStringLiteral("Серия"));
     seriesEdit->setUpperCase(true);
     seriesEdit->setMaxLength(2);
+    seriesEdit->setRefusalNotice(QStringLiteral("Не принято. Только русские буквы"));
     digitsEdit =
         makeEdit("digitsEdit", layout::kDigits, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
     digitsEdit->setMaxLength(8);
     digitsEdit->setEnabled(false);
+    digitsEdit->setRefusalNotice(QStringLiteral("Не принято. Только цифры"));
+    digitsEdit->setSpelledOut(true);
     resultEdit = makeEdit("resultEdit", layout::kResult, QStringLiteral("Последний введенный номерок"),
                           QStringLiteral("Введенный номерок"));
     resultEdit->setReadOnly(true);
+    resultEdit->setSpelledOut(true);
     resultEdit->hide();
     promptLabel->setBuddy(seriesEdit);
 
@@ -170,6 +175,8 @@ void MainWindow::createControls() {
 
 void MainWindow::createMenu() {
     popupMenu = new QMenu(this);
+    // Nothing shows it; a screen reader names the menu by it when the keyboard enters it.
+    popupMenu->setAccessibleName(QStringLiteral("Команды"));
     popupMenu->setObjectName(QStringLiteral("popupMenu"));
     auto item = [this](const char* name, const QString& caption) {
         QAction* action = popupMenu->addAction(caption);
@@ -242,6 +249,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // The menu opens centred on the point of the request.
     const QSize menuSize = popupMenu->sizeHint();
     popupMenu->popup(event->globalPos() - QPoint(menuSize.width() / 2, 0));
+    // Opened from the keyboard, the menu starts on its first item, so that the keyboard and a
+    // screen reader are inside the menu at once.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        popupMenu->setActiveAction(aboutItem);
     event->accept();
 }
 

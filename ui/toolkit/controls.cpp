@@ -1,5 +1,7 @@
 #include "ui/toolkit/controls.h"
 
+#include "ui/toolkit/accessibility.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,8 +91,7 @@ void Gauge::setProgress(int value) {
         return;
     progress_ = value;
     update();
-    QAccessibleValueChangeEvent changed(this, value);
-    QAccessible::updateAccessibility(&changed);
+    reportValueChange(this);
 }
 
 void Gauge::addProgress(int step) {

@@ -1,6 +1,11 @@
 #include "ui/toolkit/edit.h"
 
+#include "ui/toolkit/accessibility.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 namespace toolkit {
@@ -74,9 +79,40 @@ std::optional<char32_t> Edit::character(const QKeyEvent* event) {
 }
 
 void Edit::keyPressEvent(QKeyEvent* event) {
-    if (const auto typed = character(event))
+    if (const auto typed = character(event)) {
         Q_EMIT characterKey(*typed);
+        // A character or Backspace that the filter turned away: the screen reader has echoed
+        // the key, and would otherwise leave the user guessing why nothing changed.
+        if (isReadOnly() && (*typed == U'\b' || *typed >= U' '))
+            announceRefusal();
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+QString Edit::accessibleDescriptionNow() const {
+    const QString hint = accessibleDescription().isEmpty() ? toolTip() : accessibleDescription();
+    if (!spelledOut_ || text().isEmpty())
+        return hint;
+    QStringList characters;
+    for (const QChar ch : text())
+        characters << QString(ch);
+    return hint + QStringLiteral(": ") + characters.join(u' ');
+}
+
+void Edit::announceRefusal() {
+    if (!refusalNotice_.isEmpty())
+        announce(this, refusalNotice_);
+}
+
+QRect Edit::textArea() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // QLineEdit keeps two pixels between its contents rectangle and the first character.
+    constexpr int kHorizontalMargin = 2;
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

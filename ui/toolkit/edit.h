@@ -32,6 +32,19 @@ public:
     // The character a key event stands for, or nothing when it is not a character key.
     static std::optional<char32_t> character(const QKeyEvent* event);
 
+    // For screen readers, which otherwise read a number such as "АБ5329119" as a quantity: the
+    // field's accessible description then ends with its text spelled out, character by
+    // character.
+    void setSpelledOut(bool on) { spelledOut_ = on; }
+    // What a screen reader is told, without anything shown, when the field refuses a typed
+    // character or Backspace; nothing when empty. The screen reader has echoed the key and
+    // would otherwise leave the user guessing why nothing changed.
+    void setRefusalNotice(const QString& notice) { refusalNotice_ = notice; }
+    // The accessible description: the hint, followed by the spelled-out text where asked for.
+    QString accessibleDescriptionNow() const;
+    // Where the text is drawn, in the field's coordinates.
+    QRect textArea() const;
+
 Q_SIGNALS:
     void characterKey(char32_t character);
     void changed();
@@ -39,6 +52,12 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void announceRefusal();
+
+    bool spelledOut_ = false;
+    QString refusalNotice_;
 };
 
 } // namespace toolkit

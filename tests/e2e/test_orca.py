@@ -1,0 +1,273 @@
+"""A blind cashier checks a note with the Orca screen reader alone. What Orca says is read
+from the speech it hands to speech-dispatcher (see screen_reader.py); Orca's debug log is kept
+in the artifacts as a second record."""
+
+import os
+import re
+import time
+
+import a11y
+import base
+import drive
+from base import COUNTERFEIT_TEXT, FAILURE_TEXT, NOT_FOUND_TEXT, E2ETest
+from screen_reader import ScreenReader
+from util import wait_for
+
+
+def in_order(*parts):
+    """A pattern that finds the given texts in this order, anything between them."""
+    return re.compile(".*?".join(re.escape(p) for p in parts), re.S)
+
+
+def box_lines(text):
+    return [line for line in text.split("\n") if line]
+
+
+# Orca reads the dots of the caption "Результат...." as one word.
+CAPTION_SPOKEN = "Результат троеточие"
+
+# (what, how the check is set up, series, digits, what Orca says for the box, in order)
+VERDICTS = [
+    ("counterfeit", None, "аб", "5329119",
+     ["тревога", CAPTION_SPOKEN, *box_lines(COUNTERFEIT_TEXT), "OK нажимаемая кнопка"]),
+    ("not found", None, "ав", "476",
+     ["тревога", CAPTION_SPOKEN, *box_lines(NOT_FOUND_TEXT), "OK нажимаемая кнопка"]),
+    ("failure", "remove the working file", "аб", "5329119",
+     [*box_lines(FAILURE_TEXT), "Да нажимаемая кнопка"]),
+]
+
+
+class WithOrca(E2ETest):
+    """One Orca for all the scenarios of the class; every scenario starts its own program."""
+
+    reader = None
+
+    @classmethod
+    def setUpClass(cls):
+        if base.DESKTOP is not None:
+            cls.reader = ScreenReader(base.DESKTOP).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.reader is not None:
+            cls.reader.stop()
+            cls.reader = None
+
+    def start_heard(self):
+        """Starts the program; returns it and what Orca said until it fell silent."""
+        since = self.reader.mark()
+        run = self.launch()
+        self.reader.wait_said("Вводим две буковки", since, what="the series field's hint")
+        return run, self.reader.settle(since)
+
+    def say_after(self, action, expected, what=None):
+        """Runs action() and waits until Orca has said `expected` (a text or a pattern) after
+        it; returns all it said until it fell silent."""
+        since = self.reader.mark()
+        action()
+        self.reader.wait_said(expected, since, what=what)
+        return self.reader.settle(since)
+
+    def point_at(self, run, xy, expected, what):
+        """Moves the pointer onto a place of the window, as a hand does: if Orca's mouse review
+        has not spoken after a few seconds (it acts on motion, and a busy desktop may swallow
+        one move), the pointer moves on by a pixel. Returns what was said."""
+        since = self.reader.mark()
+        x, y = run.point(xy)
+        deadline = time.monotonic() + 30
+        nudge = 0
+        while True:
+            drive.move_pointer(self.desktop, x + nudge, y)
+            try:
+                self.reader.wait_said(expected, since, timeout=5, what=what)
+                return self.reader.settle(since)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+            nudge = 1 - nudge
+
+    def keys(self, *names):
+        return lambda: drive.keys(self.desktop, *names)
+
+    def type_keys(self, text):
+        """Types key by key, each key once Orca has echoed the one before, as a person who
+        listens does."""
+        for ch in text:
+            self.say_after(lambda: drive.type_text(self.desktop, ch),
+                           re.compile(r"(^|\s)%s(\s|$)" % re.escape(ch)), what="the key %r" % ch)
+
+
+# (series, digits, the gauge's last value as Orca says it)
+CHECKED = [
+    ("аб", "5329119", "1 процент"),    # counterfeit, found on the first line
+    ("ав", "476", "100 процентов"),    # not found: every line read
+]
+
+# (field, how to get there, key, the notice): keys the entry refuses, and what Orca then says
+REFUSED = [
+    ("series", None, "b", "Не принято. Только русские буквы"),         # a Latin letter
+    ("series", None, "1", "Не принято. Только русские буквы"),         # a digit
+    ("series", None, "BackSpace", "Не принято. Только русские буквы"),
+    ("digits", "аб", "x", "Не принято. Только цифры"),
+    ("digits", "аб", "Cyrillic_be", "Не принято. Только цифры"),
+]
+
+# The side buttons' hints, top to bottom.
+SIDE_HINTS = ["О Программе", "Перейти на сайт", "Показать справку", "Свернуть приложение",
+              "Выйти из программы"]
+
+# (Down presses from the first item, the item's name, what the command does)
+MENU = [
+    (0, "О программе", "about"),
+    (1, "Справка", "help"),
+    (2, "На сайт", "web site"),
+    (3, "Свернуть", "minimise"),
+    (4, "Выход", "exit"),  # the separator is skipped
+]
+
+
+class CashierWithOrca(WithOrca):
+    def test_start_names_the_window_then_the_series_field_with_its_prompt_and_hint(self):
+        _run, said = self.start_heard()
+        self.assertRegex(said, in_order("Bankolt", "Введите номер:", "текст",
+                                        "Вводим две буковки"))
+
+    def test_typing_echoes_every_key_and_announces_the_digits_field(self):
+        run, _ = self.start_heard()
+        self.type_keys("а")
+        said = self.say_after(lambda: drive.type_text(self.desktop, "б"),
+                              "Вводим циферки", what="the digits field's hint")
+        self.assertRegex(said, in_order("б", "Цифры текст", "Вводим циферки"))
+        self.type_keys("5329119")
+        self.assertEqual(a11y.text(run.digits), "5329119")
+        self.assertEqual(a11y.text(run.series), "АБ")
+
+    def test_each_verdict_is_spoken_in_full(self):
+        for what, setup, letters, digits, spoken in VERDICTS:
+            with self.subTest(what), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                if setup:
+                    os.remove(run.program.working_file)
+                run.type_number(letters, digits)
+                said = self.say_after(self.keys("Return"), in_order(*spoken),
+                                      what="the whole box")
+                self.assertRegex(said, in_order(*spoken))
+                run.wait_box()
+
+    def check_and_acknowledge(self, run, letters, digits):
+        """Types the number, presses Enter, waits for the box to be spoken and acknowledges it
+        with Enter; returns what Orca said from Enter to the box, and after the box."""
+        run.type_number(letters, digits)
+        during = self.say_after(self.keys("Return"), "нажимаемая кнопка",
+                                what="the box and its button")
+        run.wait_box()
+        after = self.say_after(self.keys("Return"), "Очистка полей ввода",
+                               what="Clear, which takes the focus")
+        wait_for(lambda: a11y.has_state(run.clear, "focused"), what="Clear to take the focus")
+        return during, after
+
+    def test_after_a_check_every_field_keeps_its_name_and_the_number_is_spoken_whole(self):
+        for letters, digits, _gauge in CHECKED:
+            number = (letters + digits).upper()
+            with self.subTest(number), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                self.check_and_acknowledge(run, letters, digits)
+                series = self.say_after(self.keys("Tab"), "Вводим две буковки")
+                self.assertRegex(series, in_order("Серия", "текст"))
+                self.assertNotIn("Введенный номерок", series)
+                digits_said = self.say_after(self.keys("Tab"), "Вводим циферки")
+                self.assertRegex(digits_said, in_order("Цифры", "текст"))
+                result = self.say_after(self.keys("Tab"), "Последний введенный номерок")
+                self.assertRegex(result, in_order("Введенный номерок", "текст", number))
+                # Every time the number is read, it is read whole, its last digit included ...
+                for spoken in re.findall(re.escape(number[:-1]) + r"\w*", result):
+                    self.assertEqual(spoken, number, "the number was cut short: %r" % result)
+                # ... and once character by character, so it is never taken for a quantity.
+                self.assertIn(" ".join(number), result)
+
+    def test_the_gauge_is_heard_once_after_the_verdict_with_its_final_value(self):
+        for letters, digits, gauge in CHECKED:
+            with self.subTest(letters + digits), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                during, after = self.check_and_acknowledge(run, letters, digits)
+                self.assertNotIn("процент", during, "the gauge spoken with the verdict")
+                said = self.reader.settle(0)
+                heard = said[said.rindex("Очистка полей ввода"):]
+                self.assertEqual(re.findall(r"\d+ процент\w*", heard), [gauge])
+
+    def test_clear_announces_the_series_field_it_moves_to(self):
+        run, _ = self.start_heard()
+        self.check_and_acknowledge(run, "аб", "5329119")
+        said = self.say_after(self.keys("space"), "Вводим две буковки",
+                              what="the series field announced")
+        self.assertRegex(said, in_order("Введите номер:", "текст", "Вводим две буковки"))
+        self.assertTrue(a11y.has_state(run.series, "focused"))
+
+    def test_a_refused_key_is_reported_and_nothing_shows(self):
+        for field, before, key, notice in REFUSED:
+            with self.subTest(field=field, key=key), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                if before:
+                    run.type_number(before, "")
+                    self.reader.wait_said("Вводим циферки", 0)
+                acc = run.series if field == "series" else run.digits
+                text_before = a11y.text(acc)
+                windows_before = run.program.popups()
+                said = self.say_after(self.keys(key), notice, what="the notice %r" % notice)
+                self.assertIn("уведомление " + notice, said)
+                self.assertEqual(a11y.text(acc), text_before)
+                self.assertEqual(run.program.popups(), windows_before)
+                # Twice in a row is told twice.
+                said = self.say_after(self.keys(key), notice, what="the notice again")
+                self.assertIn(notice, said)
+
+    def test_pointing_at_each_side_button_and_the_gauge_speaks_name_and_hint_or_value(self):
+        run, _ = self.start_heard()
+        for (caption, xy), hint in zip(base.SIDE_BUTTONS.items(), SIDE_HINTS):
+            with self.subTest(caption):
+                # A hint that repeats the name is not said twice.
+                spoken = [caption, "нажимаемая кнопка"] + ([hint] if hint != caption else [])
+                said = self.point_at(run, xy, in_order(*spoken), "the button under the pointer")
+                self.assertNotIn("изображение", said)
+        # The gauge gives its name with its value.
+        said = self.point_at(run, (60, 148), "Прогресс", "the gauge under the pointer")
+        self.assertIn("Прогресс 0 процентов", said)
+        # The bare banknote and the title are pictures only: nothing to say there.
+        for place in (base.BACKGROUND, base.TITLE_PICTURE):
+            since = self.reader.mark()
+            drive.move_pointer(self.desktop, *run.point(place))
+            self.assertNotIn("изображение", self.reader.settle(since))
+
+    def test_every_menu_command_is_reached_by_keyboard_and_spoken(self):
+        for downs, name, command in MENU:
+            with self.subTest(command), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                self.say_after(self.keys("shift+Tab"), "Очистка полей ввода",
+                               what="Clear focused")
+                # The menu key opens the menu on its first item, which is spoken at once.
+                said = self.say_after(self.keys("Menu"), "О программе", what="the first item")
+                for _ in range(downs):
+                    said = self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
+                self.assertIn(name, said)
+                # Where am I: the item's place in the menu.
+                where = self.say_after(self.keys("KP_Enter"), re.compile(r"\d+ в 5"),
+                                       what="the item's position")
+                self.assertIn("%d в 5" % (downs + 1), where)
+                self.assertIn(name, where)
+                opened = len(self.desktop.opened())
+                drive.keys(self.desktop, "Return")
+                self.assert_command_done(run, command, opened)
+
+    def assert_command_done(self, run, command, opened_before):
+        if command == "about":
+            wait_for(lambda: [w for w in run.program.windows()
+                              if w != run.window and drive.is_top_level(w)],
+                     what="the About window")
+        elif command in ("help", "web site"):
+            expected = "help.htm" if command == "help" else "http"
+            wait_for(lambda: any(expected in o for o in self.desktop.opened()[opened_before:]),
+                     what="the %s to be opened" % command)
+        elif command == "minimise":
+            wait_for(run.window.is_minimised, what="the window to be minimised")
+        else:
+            self.wait_exit(run.program)
