@@ -3,6 +3,7 @@
 #include "check/line_reader.h"
 #include "check/matching.h"
 #include "check/unique_fd.h"
+#include "check/working_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,8 +25,8 @@ CheckOutcome scan(const std::string& path, CheckHost& host) {
     struct stat st {};
     if (fstat(fd.get(), &st) != 0)
         fail("fstat");
-    if (!S_ISREG(st.st_mode))
-        fail("not a regular file", EINVAL);
+    if (!isReadableWorkingFile(st))
+        fail("not the working file", EPERM);
 
     // Nothing can change the entered number while the check runs, so one read serves every line.
     const std::string entered = host.enteredNumber();
