@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench format clean
+.PHONY: all build run test test-asan bench fuzz format clean
 
 all: build
 
@@ -29,8 +29,16 @@ bench:
 	cmake --build --preset bench --target bankolt_bench
 	./build-bench/bench/bankolt_bench
 
+# FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
+FUZZ_SECONDS ?= 60
+fuzz:
+	scripts/install-deps.sh fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	fuzz/run.sh $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz
