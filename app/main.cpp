@@ -1,13 +1,15 @@
 // Start-up and shut-down: the application object, the two windows in their order, the event
-// loop, and the exit sequence that every way out of the program goes through.
+// loop, and the exit sequence that every way out of the program goes through. This function
+// owns both windows; the main window shows the About window on its about command.
 
+#include "assets/pictures.h"
 #include "check/working_file.h"
-#include "ui/about/form2.h"
-#include "ui/main/form1.h"
-#include "ui/main/pictures.h"
+#include "ui/about/about_window.h"
+#include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/message_box.h"
 
 #include <cstdlib>
 #include <exception>
@@ -39,28 +41,29 @@ int main(int argc, char** argv) {
     // The program's own icon: the boxes and anything else without an icon of its own show it.
     QApplication::setWindowIcon(pictures::trayIcon());
 
-    // Each window sets its program-wide reference (Form1, Form2) as its creation begins.
-    new TForm1;
-    try {
-        Form1->FormCreate();
-    } catch (const std::exception& e) {
-        // Reported while the window is still hidden; start-up then goes on.
-        toolkit::showErrorBox(QString::fromUtf8(e.what()));
+    int code = 0;
+    {
+        MainWindow mainWindow;
+        try {
+            mainWindow.createWorkingFile();
+        } catch (const std::exception& e) {
+            // Reported while the window is still hidden; start-up then goes on.
+            toolkit::showErrorBox(QString::fromUtf8(e.what()));
+        }
+        workingFileLeft = mainWindow.workingFilePath().toStdString();
+        std::atexit(removeLeftWorkingFile);
+        mainWindow.show();
+
+        AboutWindow about; // built hidden, shown by the about command
+        mainWindow.setAboutWindow(&about);
+
+        code = app.exec();
+
+        // Exit sequence: hide everything; leaving the block then destroys the About window before
+        // the main window, whose destruction deletes the working file.
+        about.hide();
+        mainWindow.hide();
     }
-    workingFileLeft = Form1->workingFilePath().toStdString();
-    std::atexit(removeLeftWorkingFile);
-    Form1->show();
-
-    new TForm2; // built hidden
-
-    const int code = app.exec();
-
-    // Exit sequence: hide everything, then destroy the About window before the main window,
-    // whose destruction deletes the working file.
-    Form2->hide();
-    Form1->hide();
-    delete Form2;
-    delete Form1;
     workingFileLeft.clear();
     return code;
 }

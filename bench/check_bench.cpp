@@ -21,18 +21,13 @@ namespace {
 
 class QuietHost : public CheckHost {
 public:
-    explicit QuietHost(std::string number) : number_(std::move(number)) {}
-    std::string enteredNumber() override { return number_; }
     void advanceGauge() override { benchmark::ClobberMemory(); }
     void showCounterfeit() override {}
     void showNotFound() override {}
     bool askAfterFailure() override { return false; }
-    void copyToClipboard(std::string_view) override {}
+    void copyNumberToClipboard() override {}
     void openWebSite() override {}
     void terminate() override {}
-
-private:
-    std::string number_;
 };
 
 std::filesystem::path scratchDir() {
@@ -47,9 +42,10 @@ void NotFoundCheck(benchmark::State& state) {
     const auto dir = scratchDir();
     const std::string path = dir / kWorkingFileName;
     writeWorkingFile(path, numberList());
-    QuietHost host(utf8ToCp1251("АВ476")); // not listed, so every line is read
+    QuietHost host;
+    const std::string number = utf8ToCp1251("АВ476"); // not listed, so every line is read
     for (auto _ : state) {
-        if (runCheck(path, host) != CheckOutcome::NotFound)
+        if (runCheck(path, number, host) != CheckOutcome::NotFound)
             state.SkipWithError("the check did not end in not-found");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numberList().size()));

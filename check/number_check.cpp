@@ -17,7 +17,7 @@ namespace {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-CheckOutcome scan(const std::string& path, CheckHost& host) {
+CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& host) {
     // O_NONBLOCK keeps a FIFO under the name from blocking the open; it is refused right after.
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd)
@@ -28,19 +28,17 @@ CheckOutcome scan(const std::string& path, CheckHost& host) {
     if (!isReadableWorkingFile(st))
         fail("not the working file", EPERM);
 
-    // Nothing can change the entered number while the check runs, so one read serves every line.
-    const std::string entered = host.enteredNumber();
     // A line longer than the number cannot match, so no more of it needs keeping; whether what
     // lies beyond is only trailing blanks is all the comparison has to know.
-    LineReader reader(fd.get(), entered.size());
+    LineReader reader(fd.get(), number.size());
     while (!reader.atEnd()) {
         const LineReader::Line line = reader.next();
         host.advanceGauge();
-        if (!line.moreText && lineMatches(line.head, entered)) {
+        if (!line.moreText && lineMatches(line.head, number)) {
             host.showCounterfeit();
             if (fd.close() != 0 && errno != EINTR)
                 fail("close");
-            host.copyToClipboard(host.enteredNumber());
+            host.copyNumberToClipboard();
             return CheckOutcome::Counterfeit;
         }
     }
@@ -52,9 +50,9 @@ CheckOutcome scan(const std::string& path, CheckHost& host) {
 
 } // namespace
 
-CheckOutcome runCheck(const std::string& path, CheckHost& host) {
+CheckOutcome runCheck(const std::string& path, std::string_view number, CheckHost& host) {
     try {
-        return scan(path, host);
+        return scan(path, number, host);
     } catch (...) {
         // Whatever went wrong, the user sees the same failure box; the error itself is not shown.
     }

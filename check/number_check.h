@@ -7,14 +7,12 @@ namespace bankolt {
 
 enum class CheckOutcome { Counterfeit, NotFound, Failed };
 
-// What the check needs from the window that runs it. All calls happen on the caller's thread,
+// Where the check reports to: the window that runs it. All calls happen on the caller's thread,
 // synchronously, in the order the check makes them.
 class CheckHost {
 public:
     virtual ~CheckHost() = default;
 
-    // The entered number as Windows-1251 bytes (series letters followed by digits).
-    virtual std::string enteredNumber() = 0;
     // Advance the progress gauge by one step (clamped to its maximum) and repaint it at once.
     virtual void advanceGauge() = 0;
     // The modal boxes. Each returns when the user has dismissed it.
@@ -22,15 +20,17 @@ public:
     virtual void showNotFound() = 0;
     // The failure box; true when the user answered "Да".
     virtual bool askAfterFailure() = 0;
-    // Replace the clipboard with the number (Windows-1251 bytes). Throws when it cannot.
-    virtual void copyToClipboard(std::string_view number) = 0;
+    // Replace the clipboard with the number that was checked, as the window shows it. Throws
+    // when it cannot.
+    virtual void copyNumberToClipboard() = 0;
     // Open the author's web site; the result is ignored.
     virtual void openWebSite() = 0;
     // Request the end of the program; returns at once.
     virtual void terminate() = 0;
 };
 
-// Scans the working file at `path` line by line and reports through `host`.
+// Scans the working file at `path` line by line for `number` (Windows-1251 bytes: series
+// letters followed by digits) and reports through `host`.
 //
 // Counterfeit: the counterfeit box is shown while the file is still open; after it the file
 // is closed and the number copied to the clipboard. Not found: the file is closed, then the
@@ -39,6 +39,6 @@ public:
 // a read error, a clipboard that cannot take the number, an exception from the host) ends
 // the scan and takes the failure path: the failure box, then the web site on "Да" or
 // terminate otherwise. Never throws.
-CheckOutcome runCheck(const std::string& path, CheckHost& host);
+CheckOutcome runCheck(const std::string& path, std::string_view number, CheckHost& host);
 
 } // namespace bankolt

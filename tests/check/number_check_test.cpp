@@ -29,9 +29,8 @@ bool isOpen(const std::string& path) {
 class RecordingHost : public CheckHost {
 public:
     RecordingHost(std::string path, const char* enteredUtf8)
-        : path_(std::move(path)), entered_(test::cp(enteredUtf8)) {}
+        : number(test::cp(enteredUtf8)), path_(std::move(path)) {}
 
-    std::string enteredNumber() override { return entered_; }
     void advanceGauge() override {
         ++gauge;
         if (gauge == failAtLine)
@@ -49,8 +48,8 @@ public:
             throw std::runtime_error("failure box");
         return answerYes;
     }
-    void copyToClipboard(std::string_view number) override {
-        record("clipboard " + cp1251ToUtf8(number));
+    void copyNumberToClipboard() override {
+        record("clipboard");
         if (clipboardThrows)
             throw std::runtime_error("clipboard held");
     }
@@ -61,6 +60,8 @@ public:
     }
     void terminate() override { events.push_back("terminate"); }
 
+    // The number to check, as the window hands it over.
+    const std::string number;
     std::vector<std::string> events;
     int gauge = 0;
     int failAtLine = -1;
@@ -74,7 +75,6 @@ private:
     void record(const std::string& what) { events.push_back(what + (isOpen(path_) ? " (open)" : "")); }
 
     std::string path_;
-    std::string entered_;
 };
 
 using Events = std::vector<std::string>;
@@ -102,11 +102,11 @@ class NumberCheckList : public NumberCheck, public testing::WithParamInterface<L
 
 TEST_P(NumberCheckList, DecidesByTheFirstMatchingLine) {
     RecordingHost host(path, GetParam().entered);
-    EXPECT_EQ(runCheck(path, host), GetParam().outcome);
+    EXPECT_EQ(runCheck(path, host.number, host), GetParam().outcome);
     EXPECT_EQ(host.gauge, GetParam().gauge);
     // The box shows while the file is open; the clipboard is written after it, the file closed.
     const Events expected = GetParam().outcome == CheckOutcome::Counterfeit
-                                ? Events{"counterfeit (open)", std::string("clipboard ") + GetParam().entered}
+                                ? Events{"counterfeit (open)", "clipboard"}
                                 : Events{"notFound"};
     EXPECT_EQ(host.events, expected);
 }
@@ -152,7 +152,7 @@ TEST_P(NumberCheckFile, ReadsAnyWorkingFile) {
     removeWorkingFile(path);
     test::writeFile(path, test::cp(GetParam().content.c_str()));
     RecordingHost host(path, GetParam().entered);
-    EXPECT_EQ(runCheck(path, host), GetParam().outcome);
+    EXPECT_EQ(runCheck(path, host.number, host), GetParam().outcome);
     EXPECT_EQ(host.gauge, GetParam().gauge);
 }
 
@@ -189,7 +189,7 @@ TEST_P(NumberCheckUnreadable, TakesTheFailurePath) {
     for (const bool yes : {true, false}) {
         RecordingHost host(path, "АБ5329119");
         host.answerYes = yes;
-        EXPECT_EQ(runCheck(path, host), CheckOutcome::Failed);
+        EXPECT_EQ(runCheck(path, host.number, host), CheckOutcome::Failed);
         EXPECT_EQ(host.gauge, 0);
         EXPECT_EQ(host.events, (Events{"failure", yes ? "webSite" : "terminate"}));
     }
@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NumberCheck, ClipboardRefusalFollowsTheCounterfeitBox) {
     RecordingHost host(path, "АВ4766");
     host.clipboardThrows = true;
-    EXPECT_EQ(runCheck(path, host), CheckOutcome::Failed);
-    EXPECT_EQ(host.events, (Events{"counterfeit (open)", "clipboard АВ4766", "failure", "webSite"}));
+    EXPECT_EQ(runCheck(path, host.number, host), CheckOutcome::Failed);
+    EXPECT_EQ(host.events, (Events{"counterfeit (open)", "clipboard", "failure", "webSite"}));
     EXPECT_EQ(host.gauge, 2);
 }
 
@@ -226,13 +226,13 @@ TEST_F(NumberCheck, ErrorFromTheWindowEndsTheScan) {
     RecordingHost host(path, "АВ476");
     host.failAtLine = 3;
     host.answerYes = false;
-    EXPECT_EQ(runCheck(path, host), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, host.number, host), CheckOutcome::Failed);
     EXPECT_EQ(host.gauge, 3);
     EXPECT_EQ(host.events, (Events{"failure", "terminate"}));
 
     RecordingHost boxFails(path, "АВ476");
     boxFails.notFoundThrows = true;
-    EXPECT_EQ(runCheck(path, boxFails), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, boxFails.number, boxFails), CheckOutcome::Failed);
     EXPECT_EQ(boxFails.events, (Events{"notFound", "failure", "webSite"}));
 }
 
@@ -240,13 +240,13 @@ TEST_F(NumberCheck, ErrorsOfTheFailurePathStayInside) {
     RecordingHost boxFails(path, "АВ4766");
     boxFails.clipboardThrows = true;
     boxFails.failureBoxThrows = true;
-    EXPECT_EQ(runCheck(path, boxFails), CheckOutcome::Failed);
-    EXPECT_EQ(boxFails.events, (Events{"counterfeit (open)", "clipboard АВ4766", "failure"}));
+    EXPECT_EQ(runCheck(path, boxFails.number, boxFails), CheckOutcome::Failed);
+    EXPECT_EQ(boxFails.events, (Events{"counterfeit (open)", "clipboard", "failure"}));
 
     fs::remove(path);
     RecordingHost shellFails(path, "АВ4766");
     shellFails.webSiteThrows = true;
-    EXPECT_EQ(runCheck(path, shellFails), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, shellFails.number, shellFails), CheckOutcome::Failed);
     EXPECT_EQ(shellFails.events, (Events{"failure", "webSite"}));
 }
 

@@ -17,10 +17,10 @@ QString text(const char16_t* t) {
 }
 
 // Types a number key by key as a person does and presses Enter in the digits field.
-void checkTyped(TForm1* f, const QString& number) {
-    typeText(f->sEdit1, number.left(2));
-    typeText(f->sEdit2, number.mid(2));
-    pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+void checkTyped(MainWindow* f, const QString& number) {
+    typeText(f->seriesEdit, number.left(2));
+    typeText(f->digitsEdit, number.mid(2));
+    pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
 }
 
 void removeWorkingFile(const Windows& w) {
@@ -61,15 +61,15 @@ private Q_SLOTS:
         QFETCH(int, gaugeBefore);
         QFETCH(int, gaugeAfter);
         Windows w;
-        TForm1* f = w.main();
-        f->sGauge1->setProgress(gaugeBefore);
+        MainWindow* f = w.main();
+        f->progressGauge->setProgress(gaugeBefore);
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
         QString clipboardWhileShown;
         int gaugeWhileShown = -1;
         boxes.whileShown = [&] {
             clipboardWhileShown = QGuiApplication::clipboard()->text();
-            gaugeWhileShown = f->sGauge1->progress();
+            gaugeWhileShown = f->progressGauge->progress();
         };
         checkTyped(f, typed);
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(gaugeWhileShown, gaugeAfter);
         const QString number = typed.left(2).toUpper() + typed.mid(2);
         QCOMPARE(QGuiApplication::clipboard()->text(), number);
-        QCOMPARE(f->sEdit3->text(), number);
+        QCOMPARE(f->resultEdit->text(), number);
         QVERIFY(!toolkit::terminateRequested());
     }
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
     void notFound() {
         QFETCH(QString, typed);
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
         checkTyped(f, typed);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(box.ownedByWindow);
         QVERIFY(box.applicationModal);
-        QCOMPARE(f->sGauge1->progress(), 100);
+        QCOMPARE(f->progressGauge->progress(), 100);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("old"));
     }
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(bool, siteOpened);
         QFETCH(bool, terminated);
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         removeWorkingFile(w);
         OpenerRecorder opener;
         BoxAnswerer boxes({answer});
@@ -144,36 +144,36 @@ private Q_SLOTS:
             QCOMPARE(opener.opened, QList<QUrl>{QUrl(QString::fromLatin1(texts::kWebSite))});
         QCOMPARE(toolkit::terminateRequested(), terminated);
         // The OK operation finishes its steps whatever the outcome.
-        QVERIFY(f->sEdit3->isVisible());
-        QCOMPARE(f->sEdit3->text(), QStringLiteral("АБ5329119"));
-        QCOMPARE(f->sGauge1->progress(), 0);
+        QVERIFY(f->resultEdit->isVisible());
+        QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ5329119"));
+        QCOMPARE(f->progressGauge->progress(), 0);
     }
 
     void okButtonAndEnterGiveTheSameResult() {
         Windows w;
-        TForm1* f = w.main();
-        typeText(f->sEdit1, QStringLiteral("ав"));
-        typeText(f->sEdit2, QStringLiteral("4766"));
+        MainWindow* f = w.main();
+        typeText(f->seriesEdit, QStringLiteral("ав"));
+        typeText(f->digitsEdit, QStringLiteral("4766"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        QTest::mouseClick(f->sBitBtn1, Qt::LeftButton);
+        QTest::mouseClick(f->okButton, Qt::LeftButton);
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("АВ4766"));
-        QCOMPARE(f->sGauge1->progress(), 2);
-        QVERIFY(!f->sBitBtn1->isEnabled());
+        QCOMPARE(f->progressGauge->progress(), 2);
+        QVERIFY(!f->okButton->isEnabled());
     }
 
     void pastedTextWithoutWindows1251CodeNeverMatches() {
         Windows w;
-        TForm1* f = w.main();
-        typeText(f->sEdit1, QStringLiteral("а"));
+        MainWindow* f = w.main();
+        typeText(f->seriesEdit, QStringLiteral("а"));
         // "Ꭺ" (Cherokee) looks like A but has no Windows-1251 code.
         QGuiApplication::clipboard()->setText(QStringLiteral("Ꭺ"));
-        pressKey(f->sEdit1, Qt::Key_Insert, Qt::ShiftModifier);
-        typeText(f->sEdit2, QStringLiteral("5329119"));
-        QCOMPARE(f->enteredNumber().size(), 9);
+        pressKey(f->seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        typeText(f->digitsEdit, QStringLiteral("5329119"));
+        QCOMPARE(f->seriesEdit->text() + f->digitsEdit->text(), QStringLiteral("АᎪ5329119"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
     }

@@ -17,6 +17,15 @@ QString helpPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/help.htm");
 }
 
+// Opening the About window again shows the one window there is, not a second one.
+int visibleAboutWindows() {
+    int count = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows)
+        count += qobject_cast<const AboutWindow*>(window) != nullptr && window->isVisible() ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 // Receives what QDesktopServices hands to a registered scheme handler.
@@ -31,7 +40,7 @@ public Q_SLOTS:
 class CommandsTest : public QObject {
     Q_OBJECT
 
-    static bool dimmed(TForm1* f) { return qFuzzyCompare(f->windowOpacity(), 160.0 / 255.0); }
+    static bool dimmed(MainWindow* f) { return qFuzzyCompare(f->windowOpacity(), 160.0 / 255.0); }
 
 private Q_SLOTS:
     void init() {
@@ -43,12 +52,12 @@ private Q_SLOTS:
 
     void aboutDimsTheMainWindowAndAClickRestoresIt() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         QVERIFY(!f->translucencyEnabled());
         QCOMPARE(f->translucencyValue(), 230);
         QCOMPARE(f->windowOpacity(), 1.0);
 
-        QTest::mouseClick(f->sSpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(f->aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QVERIFY(f->translucencyEnabled());
         QCOMPARE(f->translucencyValue(), 160);
@@ -57,30 +66,30 @@ private Q_SLOTS:
 
         // Again: the same window, nothing else changes.
         const QPoint place = w.about()->pos();
-        f->N11->trigger();
+        f->aboutItem->trigger();
         QVERIFY(w.about()->isVisible());
-        QCOMPARE(Form2, w.about());
+        QCOMPARE(visibleAboutWindows(), 1);
         QVERIFY(dimmed(f));
 
-        QTest::mouseClick(w.about()->Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseClick(w.about()->picture, Qt::LeftButton, {}, QPoint(100, 100));
         QVERIFY(w.about()->isHidden());
         QCOMPARE(f->windowOpacity(), 1.0);
         QCOMPARE(f->translucencyValue(), 160);
 
-        QTest::mouseClick(f->sSpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(f->aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QCOMPARE(w.about()->pos(), place);
     }
 
     void aboutIgnoresOtherPressesAndKeys() {
         Windows w;
-        TForm1* f = w.main();
-        f->sSpeedButton1Click();
-        TForm2* about = w.about();
-        QTest::mouseClick(about->Image1, Qt::RightButton, {}, QPoint(50, 50));
-        QTest::mouseClick(about->Image1, Qt::MiddleButton, {}, QPoint(50, 50));
-        QTest::mousePress(about->Image1, Qt::LeftButton, {}, QPoint(50, 50));
-        QTest::mouseRelease(about->Image1, Qt::LeftButton, {}, QPoint(400, 250));
+        MainWindow* f = w.main();
+        f->aboutButton->click();
+        AboutWindow* about = w.about();
+        QTest::mouseClick(about->picture, Qt::RightButton, {}, QPoint(50, 50));
+        QTest::mouseClick(about->picture, Qt::MiddleButton, {}, QPoint(50, 50));
+        QTest::mousePress(about->picture, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(about->picture, Qt::LeftButton, {}, QPoint(400, 250));
         pressKey(about, Qt::Key_Escape);
         pressKey(about, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QVERIFY(about->isVisible());
@@ -89,48 +98,47 @@ private Q_SLOTS:
 
     void desktopCloseRequestHidesAboutAndLeavesTheMainWindowDimmed() {
         Windows w;
-        w.main()->sSpeedButton1Click();
+        w.main()->aboutButton->click();
         QVERIFY(w.about()->close());
         QVERIFY(w.about()->isHidden());
         QVERIFY(dimmed(w.main()));
-        QCOMPARE(Form2, w.about());
     }
 
     void menuHoldsItsItemsInOrder() {
         Windows w;
         QStringList captions;
-        const auto actions = w.main()->PopupMenu1->actions();
+        const auto actions = w.main()->popupMenu->actions();
         for (const QAction* a : actions)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"О программе", "Справка", "На сайт", "Свернуть ", "-", "Выход"}));
-        QVERIFY(w.main()->N1->isSeparator());
-        QCOMPARE(actions.at(4), w.main()->N1);
+        QVERIFY(w.main()->menuSeparator->isSeparator());
+        QCOMPARE(actions.at(4), w.main()->menuSeparator);
     }
 
     void menuOpensCentredOverTheWindowButNotOverTheFields() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const QPoint at = f->mapToGlobal(QPoint(250, 180));
         QContextMenuEvent overPicture(QContextMenuEvent::Mouse, QPoint(250, 180), at);
         QApplication::sendEvent(f, &overPicture);
-        QTRY_VERIFY(f->PopupMenu1->isVisible());
-        const QRect menu = f->PopupMenu1->geometry();
+        QTRY_VERIFY(f->popupMenu->isVisible());
+        const QRect menu = f->popupMenu->geometry();
         QVERIFY(qAbs(menu.center().x() - at.x()) <= 1);
-        f->PopupMenu1->hide();
+        f->popupMenu->hide();
 
         QContextMenuEvent overField(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    f->sEdit1->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f->sEdit1, &overField);
+                                    f->seriesEdit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f->seriesEdit, &overField);
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-        QVERIFY(QApplication::activePopupWidget() != f->PopupMenu1);
+        QVERIFY(QApplication::activePopupWidget() != f->popupMenu);
         QApplication::activePopupWidget()->close();
     }
 
     void webSiteFromButtonAndItem() {
         Windows w;
         OpenerRecorder opener;
-        QTest::mouseClick(w.main()->sSpeedButton2, Qt::LeftButton);
-        w.main()->N3->trigger();
+        QTest::mouseClick(w.main()->webSiteButton, Qt::LeftButton);
+        w.main()->webSiteItem->trigger();
         const QUrl site(QString::fromLatin1(bankolt::texts::kWebSite));
         QCOMPARE(opener.opened, (QList<QUrl>{site, site}));
         QCOMPARE(site.host(), QStringLiteral("www.example.org"));
@@ -154,8 +162,8 @@ private Q_SLOTS:
         // The current directory is a scratch folder, never the program's.
         Windows w;
         OpenerRecorder opener;
-        QTest::mouseClick(w.main()->sSpeedButton3, Qt::LeftButton);
-        w.main()->N9->trigger();
+        QTest::mouseClick(w.main()->helpButton, Qt::LeftButton);
+        w.main()->helpItem->trigger();
         if (present == QLatin1String("file")) {
             const QUrl page = QUrl::fromLocalFile(helpPath());
             QCOMPARE(opener.opened, (QList<QUrl>{page, page}));
@@ -168,7 +176,7 @@ private Q_SLOTS:
         Windows w;
         UrlSink sink;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-        w.main()->sSpeedButton2Click();
+        w.main()->webSiteButton->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(sink.urls, QList<QUrl>{QUrl(QString::fromLatin1(bankolt::texts::kWebSite))});
     }
@@ -176,34 +184,34 @@ private Q_SLOTS:
     void minimiseTakesBothWindowsAndRestoreBringsThemBack() {
         for (bool fromMenu : {false, true}) {
             Windows w;
-            TForm1* f = w.main();
+            MainWindow* f = w.main();
             typeFocused(QStringLiteral("аб12"));
-            f->sSpeedButton1Click();
+            f->aboutButton->click();
             if (fromMenu)
-                f->N4->trigger();
+                f->minimizeItem->trigger();
             else
-                QTest::mouseClick(f->sSpeedButton4, Qt::LeftButton);
+                QTest::mouseClick(f->minimizeButton, Qt::LeftButton);
             QVERIFY(f->isMinimized());
             QVERIFY(w.about()->isHidden());
             f->showNormal();
             QTRY_VERIFY(w.about()->isVisible());
             QVERIFY(dimmed(f));
-            QCOMPARE(f->sEdit1->text(), QStringLiteral("АБ"));
-            QCOMPARE(f->sEdit2->text(), QStringLiteral("12"));
-            QVERIFY(f->sBitBtn1->isEnabled());
+            QCOMPARE(f->seriesEdit->text(), QStringLiteral("АБ"));
+            QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
+            QVERIFY(f->okButton->isEnabled());
         }
     }
 
     void exitFromButtonAndItemRequestsTheEnd() {
         {
             Windows w;
-            QTest::mouseClick(w.main()->sSpeedButton5, Qt::LeftButton);
+            QTest::mouseClick(w.main()->exitButton, Qt::LeftButton);
             QVERIFY(toolkit::terminateRequested());
         }
         toolkit::clearTerminateRequest();
         {
             Windows w;
-            w.main()->N2->trigger();
+            w.main()->exitItem->trigger();
             QVERIFY(toolkit::terminateRequested());
         }
         toolkit::clearTerminateRequest();

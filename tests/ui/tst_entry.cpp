@@ -21,14 +21,14 @@ class EntryTest : public QObject {
         QWidget* focus;
     };
 
-    static void verifyState(TForm1* f, const State& s) {
-        QCOMPARE(f->sEdit1->text(), s.series);
-        QVERIFY(f->sEdit1->isEnabled());
-        QCOMPARE(f->sEdit2->isEnabled(), s.digitsEnabled);
-        QCOMPARE(f->sEdit2->text(), s.digits);
-        QCOMPARE(f->sBitBtn1->isEnabled(), s.okEnabled);
-        QCOMPARE(f->sEdit3->isVisible(), s.resultShown);
-        QCOMPARE(f->sLabel1->text(), s.caption);
+    static void verifyState(MainWindow* f, const State& s) {
+        QCOMPARE(f->seriesEdit->text(), s.series);
+        QVERIFY(f->seriesEdit->isEnabled());
+        QCOMPARE(f->digitsEdit->isEnabled(), s.digitsEnabled);
+        QCOMPARE(f->digitsEdit->text(), s.digits);
+        QCOMPARE(f->okButton->isEnabled(), s.okEnabled);
+        QCOMPARE(f->resultEdit->isVisible(), s.resultShown);
+        QCOMPARE(f->promptLabel->text(), s.caption);
         QTRY_COMPARE(QApplication::focusWidget(), s.focus);
     }
 
@@ -37,38 +37,38 @@ private Q_SLOTS:
 
     void statesFromInitialToCleared() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const QString initial = QString::fromUtf16(bankolt::texts::kPromptInitial);
-        verifyState(f, {"", false, "", false, false, initial, f->sEdit1});
+        verifyState(f, {"", false, "", false, false, initial, f->seriesEdit});
         QCOMPARE(initial, QStringLiteral("Введите номер:  "));
 
         typeFocused(QStringLiteral("а"));
-        verifyState(f, {"А", false, "", false, false, initial, f->sEdit1});
+        verifyState(f, {"А", false, "", false, false, initial, f->seriesEdit});
 
         typeFocused(QStringLiteral("б"));
-        verifyState(f, {"АБ", true, "", false, false, initial, f->sEdit2});
-        QCOMPARE(f->sEdit1->text().toUcs4(), (QList<uint>{0x410, 0x411}));
+        verifyState(f, {"АБ", true, "", false, false, initial, f->digitsEdit});
+        QCOMPARE(f->seriesEdit->text().toUcs4(), (QList<uint>{0x410, 0x411}));
 
         typeFocused(QStringLiteral("4766"));
-        verifyState(f, {"АБ", true, "4766", true, false, initial, f->sEdit2});
+        verifyState(f, {"АБ", true, "4766", true, false, initial, f->digitsEdit});
 
         BoxAnswerer boxes({QStringLiteral("OK")});
         pressKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
         qWarning() << "DBG active" << QApplication::activeWindow() << f->focusWidget()
                    << QApplication::activeModalWidget() << QApplication::topLevelWidgets();
-        QCOMPARE(f->sEdit3->text(), QStringLiteral("АБ4766"));
-        QCOMPARE(f->sLabel1->text(), QStringLiteral("Введенный номерок:"));
-        QVERIFY(f->sEdit3->isVisible());
-        QVERIFY(!f->sBitBtn1->isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(), f->sBitBtn2);
-        QVERIFY(f->sEdit2->isEnabled());
+        QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ4766"));
+        QCOMPARE(f->promptLabel->text(), QStringLiteral("Введенный номерок:"));
+        QVERIFY(f->resultEdit->isVisible());
+        QVERIFY(!f->okButton->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), f->clearButton);
+        QVERIFY(f->digitsEdit->isEnabled());
 
-        QTest::mouseClick(f->sBitBtn2, Qt::LeftButton);
-        verifyState(f, {"", false, "", false, false, QStringLiteral("Введите номер: "), f->sEdit1});
-        QCOMPARE(f->sGauge1->progress(), 0);
+        QTest::mouseClick(f->clearButton, Qt::LeftButton);
+        verifyState(f, {"", false, "", false, false, QStringLiteral("Введите номер: "), f->seriesEdit});
+        QCOMPARE(f->progressGauge->progress(), 0);
         // Hidden, not emptied: the next check replaces it.
-        QCOMPARE(f->sEdit3->text(), QStringLiteral("АБ4766"));
+        QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ4766"));
     }
 
     void seriesKeys_data() {
@@ -99,8 +99,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Windows w;
-        typeText(w.main()->sEdit1, typed);
-        QCOMPARE(w.main()->sEdit1->text(), shown);
+        typeText(w.main()->seriesEdit, typed);
+        QCOMPARE(w.main()->seriesEdit->text(), shown);
     }
 
     void digitKeys_data() {
@@ -120,9 +120,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Windows w;
         typeFocused(QStringLiteral("аб"));
-        typeText(w.main()->sEdit2, typed);
-        QCOMPARE(w.main()->sEdit2->text(), shown);
-        QVERIFY(w.main()->sBitBtn1->isEnabled());
+        typeText(w.main()->digitsEdit, typed);
+        QCOMPARE(w.main()->digitsEdit->text(), shown);
+        QVERIFY(w.main()->okButton->isEnabled());
     }
 
     void editingKeysAreRefused_data() {
@@ -140,12 +140,12 @@ private Q_SLOTS:
         QFETCH(QString, text);
         for (bool digitsField : {false, true}) {
             Windows w;
-            TForm1* f = w.main();
+            MainWindow* f = w.main();
             QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-            toolkit::Edit* edit = f->sEdit1;
+            toolkit::Edit* edit = f->seriesEdit;
             if (digitsField) {
                 typeFocused(QStringLiteral("аб"));
-                edit = f->sEdit2;
+                edit = f->digitsEdit;
                 typeText(edit, QStringLiteral("123"));
             } else {
                 typeText(edit, QStringLiteral("а"));
@@ -164,162 +164,162 @@ private Q_SLOTS:
 
     void copyWorksWhileRefusing() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб"));
-        typeText(f->sEdit2, QStringLiteral("4321"));
-        f->sEdit2->selectAll();
+        typeText(f->digitsEdit, QStringLiteral("4321"));
+        f->digitsEdit->selectAll();
         QGuiApplication::clipboard()->clear();
-        pressKey(f->sEdit2, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        pressKey(f->digitsEdit, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4321"));
-        QCOMPARE(f->sEdit2->text(), QStringLiteral("4321"));
-        QVERIFY(f->sEdit2->isReadOnly());
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("4321"));
+        QVERIFY(f->digitsEdit->isReadOnly());
     }
 
     void pasteFollowsTheLastCharacterKey() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб"));
         QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
 
         // After an accepted key, Shift+Insert pastes unfiltered, cut to the limit.
-        typeText(f->sEdit2, QStringLiteral("5"));
-        f->sEdit2->selectAll();
-        QSignalSpy changes(f->sEdit2, &toolkit::Edit::changed);
-        pressKey(f->sEdit2, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->sEdit2->text(), QStringLiteral("12345678"));
+        typeText(f->digitsEdit, QStringLiteral("5"));
+        f->digitsEdit->selectAll();
+        QSignalSpy changes(f->digitsEdit, &toolkit::Edit::changed);
+        pressKey(f->digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12345678"));
         QVERIFY(changes.count() >= 1);
 
         // After a refused key, no way of pasting gets through.
-        typeText(f->sEdit2, QStringLiteral("x"));
-        f->sEdit2->selectAll();
+        typeText(f->digitsEdit, QStringLiteral("x"));
+        f->digitsEdit->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("55"));
-        pressKey(f->sEdit2, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->sEdit2->text(), QStringLiteral("12345678"));
+        pressKey(f->digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12345678"));
 
         // In the series field pasted letters become capitals, cut to two.
         QGuiApplication::clipboard()->setText(QStringLiteral("вгд"));
-        typeText(f->sEdit1, QStringLiteral("е"));
-        f->sEdit1->selectAll();
-        pressKey(f->sEdit1, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->sEdit1->text(), QStringLiteral("ВГ"));
+        typeText(f->seriesEdit, QStringLiteral("е"));
+        f->seriesEdit->selectAll();
+        pressKey(f->seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("ВГ"));
     }
 
     void enterInTheSeriesFieldOnlyLocksIt() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("а"));
-        pressKey(f->sEdit1, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QVERIFY(f->sEdit1->isReadOnly());
-        QCOMPARE(f->sEdit1->text(), QStringLiteral("А"));
-        QVERIFY(!f->sEdit3->isVisible());
-        QVERIFY(!f->sEdit2->isEnabled());
+        pressKey(f->seriesEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QVERIFY(f->seriesEdit->isReadOnly());
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("А"));
+        QVERIFY(!f->resultEdit->isVisible());
+        QVERIFY(!f->digitsEdit->isEnabled());
     }
 
     void enterWithoutDigitsChecksTheSeriesAlone() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("бз"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, QString::fromUtf16(bankolt::texts::kNotFound));
-        QCOMPARE(f->sEdit3->text(), QStringLiteral("БЗ"));
-        QVERIFY(!f->sBitBtn1->isEnabled());
+        QCOMPARE(f->resultEdit->text(), QStringLiteral("БЗ"));
+        QVERIFY(!f->okButton->isEnabled());
     }
 
     void losingASeriesLetterReturnsToTheSeries() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб12"));
-        f->sEdit1->setFocus(Qt::MouseFocusReason);
-        typeText(f->sEdit1, QStringLiteral("в")); // writable again
-        f->sEdit1->end(false);
-        f->sEdit1->cursorBackward(false, 1);
-        pressKey(f->sEdit1, Qt::Key_Delete);
-        QCOMPARE(f->sEdit1->text(), QStringLiteral("А"));
-        QCOMPARE(QApplication::focusWidget(), f->sEdit1);
-        QVERIFY(f->sEdit2->isEnabled());
-        QCOMPARE(f->sEdit2->text(), QStringLiteral("12"));
-        typeText(f->sEdit1, QStringLiteral("г"));
-        QCOMPARE(QApplication::focusWidget(), f->sEdit2);
-        QCOMPARE(f->sEdit2->selectedText(), QStringLiteral("12"));
+        f->seriesEdit->setFocus(Qt::MouseFocusReason);
+        typeText(f->seriesEdit, QStringLiteral("в")); // writable again
+        f->seriesEdit->end(false);
+        f->seriesEdit->cursorBackward(false, 1);
+        pressKey(f->seriesEdit, Qt::Key_Delete);
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("А"));
+        QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
+        QVERIFY(f->digitsEdit->isEnabled());
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
+        typeText(f->seriesEdit, QStringLiteral("г"));
+        QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
+        QCOMPARE(f->digitsEdit->selectedText(), QStringLiteral("12"));
     }
 
     void checkAgainFromTheCoveredFields() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("ав476"));
         {
             BoxAnswerer boxes({QStringLiteral("OK")});
-            pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         }
-        QTRY_COMPARE(QApplication::focusWidget(), f->sBitBtn2);
+        QTRY_COMPARE(QApplication::focusWidget(), f->clearButton);
         pressKey(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f->sEdit1);
+        QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
         pressKey(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), f->sEdit2);
+        QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
         typeFocused(QStringLiteral("6"));
-        QCOMPARE(f->sEdit2->text(), QStringLiteral("6"));
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("6"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        pressKey(f->sEdit2, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, QString::fromUtf16(bankolt::texts::kNotFound));
-        QCOMPARE(f->sEdit3->text(), QStringLiteral("АВ6"));
+        QCOMPARE(f->resultEdit->text(), QStringLiteral("АВ6"));
     }
 
     void tabOrderSkipsDisabledAndHidden() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         QList<QWidget*> order;
         for (int i = 0; i < 3; ++i) {
             pressKey(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget();
         }
         // From the series field: OK and the digits field are disabled, the result hidden.
-        QCOMPARE(order, (QList<QWidget*>{f->sBitBtn2, f->sEdit1, f->sBitBtn2}));
+        QCOMPARE(order, (QList<QWidget*>{f->clearButton, f->seriesEdit, f->clearButton}));
     }
 
     void clearKeepsReadOnlyUntilAnAcceptedKey() {
         Windows w;
-        TForm1* f = w.main();
-        typeText(f->sEdit1, QStringLiteral("1"));
-        QVERIFY(f->sEdit1->isReadOnly());
-        QTest::mouseClick(f->sBitBtn2, Qt::LeftButton);
-        QVERIFY(f->sEdit1->isReadOnly());
+        MainWindow* f = w.main();
+        typeText(f->seriesEdit, QStringLiteral("1"));
+        QVERIFY(f->seriesEdit->isReadOnly());
+        QTest::mouseClick(f->clearButton, Qt::LeftButton);
+        QVERIFY(f->seriesEdit->isReadOnly());
         typeFocused(QStringLiteral("д"));
-        QCOMPARE(f->sEdit1->text(), QStringLiteral("Д"));
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("Д"));
     }
 
     void clearInTheInitialStateChangesOnlyTheCaption() {
         Windows w;
-        TForm1* f = w.main();
-        QTest::mouseClick(f->sBitBtn2, Qt::LeftButton);
-        QCOMPARE(f->sLabel1->text(), QStringLiteral("Введите номер: "));
-        QCOMPARE(QApplication::focusWidget(), f->sEdit1);
-        QVERIFY(!f->sBitBtn1->isEnabled());
-        QVERIFY(!f->sEdit2->isEnabled());
+        MainWindow* f = w.main();
+        QTest::mouseClick(f->clearButton, Qt::LeftButton);
+        QCOMPARE(f->promptLabel->text(), QStringLiteral("Введите номер: "));
+        QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
+        QVERIFY(!f->okButton->isEnabled());
+        QVERIFY(!f->digitsEdit->isEnabled());
     }
 
     void changeRunsOnEveryReplacementOfTheText() {
         Windows w;
-        TForm1* f = w.main();
-        QSignalSpy changes(f->sEdit2, &toolkit::Edit::changed);
-        f->sEdit2->setText(QString()); // already empty
+        MainWindow* f = w.main();
+        QSignalSpy changes(f->digitsEdit, &toolkit::Edit::changed);
+        f->digitsEdit->setText(QString()); // already empty
         QCOMPARE(changes.count(), 1);
-        QVERIFY(f->sBitBtn1->isEnabled()); // its change handler ran
-        f->sEdit2->setText(QStringLiteral("12"));
+        QVERIFY(f->okButton->isEnabled()); // its change handler ran
+        f->digitsEdit->setText(QStringLiteral("12"));
         QCOMPARE(changes.count(), 2);
     }
 
     void programFocusSelectsAllButAClickDoesNot() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб123"));
-        f->sEdit1->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(f->sEdit1->selectedText(), QStringLiteral("АБ"));
-        QTest::mouseClick(f->sEdit2, Qt::LeftButton, {}, QPoint(5, 10));
-        QCOMPARE(QApplication::focusWidget(), f->sEdit2);
-        QVERIFY(f->sEdit2->selectedText().isEmpty());
+        f->seriesEdit->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(f->seriesEdit->selectedText(), QStringLiteral("АБ"));
+        QTest::mouseClick(f->digitsEdit, Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
+        QVERIFY(f->digitsEdit->selectedText().isEmpty());
     }
 };
 

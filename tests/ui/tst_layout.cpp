@@ -17,7 +17,7 @@ private Q_SLOTS:
 
     void windowIsBorderlessAndFixed() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         QCOMPARE(f->size(), QSize(509, 228));
         QCOMPARE(f->minimumSize(), f->maximumSize());
         QVERIFY(f->windowFlags() & Qt::FramelessWindowHint);
@@ -46,30 +46,31 @@ private Q_SLOTS:
 
     void controlsStandWhereTheyBelong() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const struct {
             QWidget* control;
             QRect place;
         } table[] = {
-            {f->Image1, {0, -1, 508, 229}},         {f->sGauge1, {8, 144, 120, 9}},
-            {f->sSpeedButton1, {408, 39, 93, 22}},  {f->sSpeedButton2, {408, 67, 93, 22}},
-            {f->sSpeedButton3, {408, 95, 93, 22}},  {f->sSpeedButton4, {408, 123, 93, 22}},
-            {f->sSpeedButton5, {408, 151, 93, 22}}, {f->Image2, {8, 9, 394, 65}},
-            {f->sBitBtn1, {72, 120, 57, 17}},       {f->sBitBtn2, {8, 120, 59, 17}},
-            {f->sEdit1, {8, 96, 25, 21}},           {f->sEdit2, {40, 96, 89, 21}},
-            {f->sEdit3, {8, 96, 121, 21}},
+            {f->backgroundPicture, {0, -1, 508, 229}}, {f->progressGauge, {8, 144, 120, 9}},
+            {f->aboutButton, {408, 39, 93, 22}},       {f->webSiteButton, {408, 67, 93, 22}},
+            {f->helpButton, {408, 95, 93, 22}},        {f->minimizeButton, {408, 123, 93, 22}},
+            {f->exitButton, {408, 151, 93, 22}},       {f->titlePicture, {8, 9, 394, 65}},
+            {f->okButton, {72, 120, 57, 17}},          {f->clearButton, {8, 120, 59, 17}},
+            {f->seriesEdit, {8, 96, 25, 21}},          {f->digitsEdit, {40, 96, 89, 21}},
+            {f->resultEdit, {8, 96, 121, 21}},
         };
         for (const auto& row : table)
             QVERIFY2(row.control->geometry() == row.place, qPrintable(row.control->objectName()));
-        QCOMPARE(f->sLabel1->pos(), QPoint(8, 80));
-        QCOMPARE(f->sLabel1->width(), f->sLabel1->fontMetrics().horizontalAdvance(f->sLabel1->text()));
+        QCOMPARE(f->promptLabel->pos(), QPoint(8, 80));
+        QCOMPARE(f->promptLabel->width(),
+                 f->promptLabel->fontMetrics().horizontalAdvance(f->promptLabel->text()));
 
         // Children stack in creation order: pictures, label, gauge, side buttons, title picture,
         // then the buttons and fields, the result field on top of the two entry fields.
-        const QList<QWidget*> expected{f->Image1,        f->sLabel1,       f->sGauge1,       f->sSpeedButton1,
-                                       f->sSpeedButton2, f->sSpeedButton3, f->sSpeedButton4, f->sSpeedButton5,
-                                       f->Image2,        f->sBitBtn1,      f->sBitBtn2,      f->sEdit1,
-                                       f->sEdit2,        f->sEdit3};
+        const QList<QWidget*> expected{
+            f->backgroundPicture, f->promptLabel,    f->progressGauge, f->aboutButton,  f->webSiteButton,
+            f->helpButton,        f->minimizeButton, f->exitButton,    f->titlePicture, f->okButton,
+            f->clearButton,       f->seriesEdit,     f->digitsEdit,    f->resultEdit};
         QList<QWidget*> order;
         for (QObject* child : f->children())
             if (auto* widget = qobject_cast<QWidget*>(child); widget && expected.contains(widget))
@@ -79,23 +80,23 @@ private Q_SLOTS:
 
     void captionsAndHints() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const struct {
             QWidget* control;
             QString caption;
             QString hint;
         } table[] = {
-            {f->sSpeedButton1, "О Программе", "О Программе"},
-            {f->sSpeedButton2, " На Сайт ", "Перейти на сайт"},
-            {f->sSpeedButton3, " Справка ", "Показать справку"},
-            {f->sSpeedButton4, " Свернуть ", "Свернуть приложение"},
-            {f->sSpeedButton5, " Выход ", "Выйти из программы"},
-            {f->sBitBtn1, "OK", "Нажми и проверь!"},
-            {f->sBitBtn2, "Очистить", "Очистка полей ввода"},
-            {f->sEdit1, "", "Вводим две буковки"},
-            {f->sEdit2, "", "Вводим циферки"},
-            {f->sEdit3, "", "Последний введенный номерок"},
-            {f->sGauge1, "", "Прогресс сверки с базой номеров"},
+            {f->aboutButton, "О Программе", "О Программе"},
+            {f->webSiteButton, " На Сайт ", "Перейти на сайт"},
+            {f->helpButton, " Справка ", "Показать справку"},
+            {f->minimizeButton, " Свернуть ", "Свернуть приложение"},
+            {f->exitButton, " Выход ", "Выйти из программы"},
+            {f->okButton, "OK", "Нажми и проверь!"},
+            {f->clearButton, "Очистить", "Очистка полей ввода"},
+            {f->seriesEdit, "", "Вводим две буковки"},
+            {f->digitsEdit, "", "Вводим циферки"},
+            {f->resultEdit, "", "Последний введенный номерок"},
+            {f->progressGauge, "", "Прогресс сверки с базой номеров"},
         };
         for (const auto& row : table) {
             const auto* button = qobject_cast<QAbstractButton*>(row.control);
@@ -103,9 +104,9 @@ private Q_SLOTS:
                 QCOMPARE(button->text(), row.caption);
             QCOMPARE(row.control->toolTip(), row.hint);
         }
-        QCOMPARE(f->sLabel1->text(), QStringLiteral("Введите номер:  "));
-        for (QWidget* none : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->Image1),
-                              static_cast<QWidget*>(f->Image2), static_cast<QWidget*>(f->sLabel1)})
+        QCOMPARE(f->promptLabel->text(), QStringLiteral("Введите номер:  "));
+        for (QWidget* none : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->backgroundPicture),
+                              static_cast<QWidget*>(f->titlePicture), static_cast<QWidget*>(f->promptLabel)})
             QVERIFY(none->toolTip().isEmpty());
     }
 
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
         Windows w;
-        QSignalSpy spy(w.main()->Image1, &toolkit::Image::mouseDown);
+        QSignalSpy spy(w.main()->backgroundPicture, &toolkit::Image::mouseDown);
         // Through the window, so the press goes wherever the platform would deliver it.
         QTest::mousePress(w.main()->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(w.main()->windowHandle(), Qt::LeftButton, {}, at);
@@ -135,11 +136,21 @@ private Q_SLOTS:
 
     void dragPointerEverywhere() {
         Windows w;
-        TForm1* f = w.main();
-        typeText(f->sEdit1, QStringLiteral("1")); // a read-only change must keep the pointer
-        const QList<QWidget*> controls{
-            f,         f->Image1, f->Image2, f->sLabel1,       f->sGauge1, f->sBitBtn1,      f->sBitBtn2,
-            f->sEdit1, f->sEdit2, f->sEdit3, f->sSpeedButton1, w.about(),  w.about()->Image1};
+        MainWindow* f = w.main();
+        typeText(f->seriesEdit, QStringLiteral("1")); // a read-only change must keep the pointer
+        const QList<QWidget*> controls{f,
+                                       f->backgroundPicture,
+                                       f->titlePicture,
+                                       f->promptLabel,
+                                       f->progressGauge,
+                                       f->okButton,
+                                       f->clearButton,
+                                       f->seriesEdit,
+                                       f->digitsEdit,
+                                       f->resultEdit,
+                                       f->aboutButton,
+                                       w.about(),
+                                       w.about()->picture};
         for (QWidget* c : controls) {
             QCOMPARE(c->cursor().shape(), Qt::BitmapCursor);
             QCOMPARE(c->cursor().hotSpot(), QPoint(0, 0));
@@ -148,19 +159,19 @@ private Q_SLOTS:
 
     void screenReaderSeesNamesRolesAndTheGauge() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const struct {
             QWidget* control;
             QAccessible::Role role;
             QString name;
             QString description;
         } table[] = {
-            {f->sEdit1, QAccessible::EditableText, "Серия", "Вводим две буковки"},
-            {f->sEdit2, QAccessible::EditableText, "Цифры", "Вводим циферки"},
-            {f->sEdit3, QAccessible::EditableText, "Введенный номерок", "Последний введенный номерок"},
-            {f->sGauge1, QAccessible::ProgressBar, "Прогресс", "Прогресс сверки с базой номеров"},
-            {f->sBitBtn1, QAccessible::Button, "OK", "Нажми и проверь!"},
-            {f->sSpeedButton5, QAccessible::Button, " Выход ", ""},
+            {f->seriesEdit, QAccessible::EditableText, "Серия", "Вводим две буковки"},
+            {f->digitsEdit, QAccessible::EditableText, "Цифры", "Вводим циферки"},
+            {f->resultEdit, QAccessible::EditableText, "Введенный номерок", "Последний введенный номерок"},
+            {f->progressGauge, QAccessible::ProgressBar, "Прогресс", "Прогресс сверки с базой номеров"},
+            {f->okButton, QAccessible::Button, "OK", "Нажми и проверь!"},
+            {f->exitButton, QAccessible::Button, " Выход ", ""},
         };
         for (const auto& row : table) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row.control);
@@ -170,11 +181,11 @@ private Q_SLOTS:
             if (!row.description.isEmpty())
                 QCOMPARE(a->text(QAccessible::Description), row.description);
         }
-        QCOMPARE(f->sLabel1->buddy(), f->sEdit1);
+        QCOMPARE(f->promptLabel->buddy(), f->seriesEdit);
 
-        f->sGauge1->setProgress(42);
+        f->progressGauge->setProgress(42);
         QAccessibleValueInterface* value =
-            QAccessible::queryAccessibleInterface(f->sGauge1)->valueInterface();
+            QAccessible::queryAccessibleInterface(f->progressGauge)->valueInterface();
         QVERIFY(value != nullptr);
         QCOMPARE(value->currentValue().toInt(), 42);
         QCOMPARE(value->maximumValue().toInt(), 100);
@@ -182,7 +193,7 @@ private Q_SLOTS:
 
     void renderedWindow() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const QImage shot = f->grab().toImage();
         QCOMPARE(shot.size(), QSize(509, 228));
         // The right-most column is the window's own ground, not the picture.
@@ -191,7 +202,7 @@ private Q_SLOTS:
             QCOMPARE(shot.pixelColor(508, y), ground);
         // The prompt is drawn in its dark blue-grey.
         bool labelInk = false;
-        const QRect label = f->sLabel1->geometry();
+        const QRect label = f->promptLabel->geometry();
         for (int y = label.top(); y <= label.bottom() && !labelInk; ++y)
             for (int x = label.left(); x <= label.right() && !labelInk; ++x)
                 labelInk = shot.pixelColor(x, y) == QColor(36, 44, 53);

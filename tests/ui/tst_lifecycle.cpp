@@ -92,7 +92,7 @@ private Q_SLOTS:
             QCOMPARE(bankolt::dosAttributes(file.toStdString()), 0x7);
             QVERIFY(w.about()->isHidden());
             QVERIFY(w.main()->isVisible());
-            QCOMPARE(QApplication::focusWidget(), w.main()->sEdit1);
+            QCOMPARE(QApplication::focusWidget(), w.main()->seriesEdit);
         }
         QVERIFY(!QFile::exists(file));
     }
@@ -102,8 +102,8 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("1000.bas"));
         writeAll(file, "stale");
         CurrentDirectory here(dir.path());
-        TForm1 form;
-        form.FormCreate();
+        MainWindow form;
+        form.createWorkingFile();
         QCOMPARE(readAll(file), listBytes());
     }
 
@@ -114,10 +114,10 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         CurrentDirectory here(dir.path());
         {
-            TForm1 form;
+            MainWindow form;
             QString message;
             try {
-                form.FormCreate();
+                form.createWorkingFile();
             } catch (const std::exception& e) {
                 message = QString::fromUtf8(e.what());
             }

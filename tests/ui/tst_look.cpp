@@ -2,10 +2,10 @@
 // hints with their timing and both of their looks, the stored look when no skin can be found,
 // and the tray icon.
 
-#include "ui/main/pictures.h"
+#include "assets/pictures.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/hint_manager.h"
-#include "ui/toolkit/skin.h"
+#include "ui/toolkit/skin_manager.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/tray_icon.h"
 #include "windows_fixture.h"
@@ -57,7 +57,7 @@ void pointTo(QWidget* control) {
 }
 
 // A place on the banknote well away from any control with a hint.
-void pointAway(TForm1* f) {
+void pointAway(MainWindow* f) {
     pointTo(f, QPoint(300, 200));
 }
 
@@ -202,40 +202,40 @@ private Q_SLOTS:
 
     void sectionColoursReachEveryControl() {
         Windows w;
-        TForm1* f = w.main();
-        QVERIFY(f->sSkinManager1->active());
-        QCOMPARE(f->sSkinManager1->skinName(), QStringLiteral("Topaz (internal)"));
-        QCOMPARE(f->sSkinProvider1->section(), QStringLiteral("FORM"));
+        MainWindow* f = w.main();
+        QVERIFY(f->skinManager->active());
+        QCOMPARE(f->skinManager->skinName(), QStringLiteral("Topaz (internal)"));
+        QCOMPARE(f->skinProvider->section(), QStringLiteral("FORM"));
 
         // FORM: the window's own ground shows in the column the picture leaves free.
         QCOMPARE(pixel(f, {508, 100}), kFormGround);
         // BUTTON: the face beside the caption, the OK button disabled and Clear enabled alike.
-        for (QWidget* button : {static_cast<QWidget*>(f->sBitBtn1), static_cast<QWidget*>(f->sBitBtn2)}) {
+        for (QWidget* button : {static_cast<QWidget*>(f->okButton), static_cast<QWidget*>(f->clearButton)}) {
             QCOMPARE(pixel(button, {3, button->height() / 2}), kButtonGround);
             QVERIFY(hasInk(button->grab().toImage(), button->isEnabled() ? kInk : QColor(128, 140, 152)));
         }
         // EDIT: a white ground behind the text, enabled or not.
-        for (QWidget* edit : {static_cast<QWidget*>(f->sEdit1), static_cast<QWidget*>(f->sEdit2)}) {
+        for (QWidget* edit : {static_cast<QWidget*>(f->seriesEdit), static_cast<QWidget*>(f->digitsEdit)}) {
             QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
             QCOMPARE(pixel(edit, {edit->width() - 5, edit->height() / 2}), QColor(Qt::white));
         }
         // GAUGE: its ground at progress 0, the percentage in the section's ink.
-        QCOMPARE(pixel(f->sGauge1, {2, 4}), kGaugeGround);
-        QCOMPARE(f->sGauge1->textColor(), kInk);
+        QCOMPARE(pixel(f->progressGauge, {2, 4}), kGaugeGround);
+        QCOMPARE(f->progressGauge->textColor(), kInk);
         // SPEEDBUTTON: the face and caption colours the fade uses.
         for (toolkit::SpeedButton* side :
-             {f->sSpeedButton1, f->sSpeedButton2, f->sSpeedButton3, f->sSpeedButton4, f->sSpeedButton5}) {
+             {f->aboutButton, f->webSiteButton, f->helpButton, f->minimizeButton, f->exitButton}) {
             QCOMPARE(side->faceColor(), kButtonGround);
             QCOMPARE(side->textColor(), kInk);
         }
         // The label's ink is the window's text colour.
-        QCOMPARE(f->sLabel1->palette().color(QPalette::WindowText), kInk);
-        QVERIFY(hasInk(f->grab(f->sLabel1->geometry()).toImage(), kInk));
+        QCOMPARE(f->promptLabel->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
     }
 
     void popupMenuIsSkinnedWithTheIconStrip() {
         Windows w;
-        QMenu* menu = w.main()->PopupMenu1;
+        QMenu* menu = w.main()->popupMenu;
         menu->adjustSize();
         const QImage shot = menu->grab().toImage();
         const int middle = shot.height() / 2;
@@ -273,7 +273,8 @@ private Q_SLOTS:
             auto* ok = box->findChild<QPushButton*>();
             buttonFace = pixel(ok, {3, ok->height() / 2});
         };
-        toolkit::messageBox(w.main(), QStringLiteral("текст"), QStringLiteral("Bankolt"), toolkit::MbOk);
+        toolkit::messageBox(w.main(), QStringLiteral("текст"), QStringLiteral("Bankolt"),
+                            toolkit::BoxButtons::Ok, toolkit::BoxIcon::None);
         QVERIFY(ground.isValid());
         QCOMPARE(ground == kFormGround, skinned);
         QCOMPARE(buttonFace == kButtonGround, skinned);
@@ -283,8 +284,8 @@ private Q_SLOTS:
 
     void sideButtonsFadeInOverTwentySteps() {
         Windows w;
-        TForm1* f = w.main();
-        toolkit::SpeedButton* side = f->sSpeedButton2;
+        MainWindow* f = w.main();
+        toolkit::SpeedButton* side = f->webSiteButton;
         const QRect place = side->geometry();
         const QPoint corner(2, 2); // inside the face, clear of the caption and the border
 
@@ -321,8 +322,8 @@ private Q_SLOTS:
 
     void pushButtonsFadeBetweenTwoOpaqueFaces() {
         Windows w;
-        TForm1* f = w.main();
-        QPushButton* clear = f->sBitBtn2;
+        MainWindow* f = w.main();
+        QPushButton* clear = f->clearButton;
         const QPoint side(3, clear->height() / 2);
         QCOMPARE(clear->property("skinFadeLevel").toInt(), 0);
         pointTo(clear);
@@ -330,7 +331,7 @@ private Q_SLOTS:
         const QColor hot = pixel(clear, side);
         QVERIFY(hot != kButtonGround);
         QCOMPARE(hot.alpha(), 255);
-        QCOMPARE(hot, f->sSkinManager1->section(QStringLiteral("BUTTON"))->hotGround);
+        QCOMPARE(hot, f->skinManager->section(QStringLiteral("BUTTON"))->hotGround);
         pointAway(f);
         QTRY_COMPARE_WITH_TIMEOUT(clear->property("skinFadeLevel").toInt(), 0, 5000);
         QCOMPARE(pixel(clear, side), kButtonGround);
@@ -340,7 +341,7 @@ private Q_SLOTS:
 
     void hintManagerIsConfigured() {
         Windows w;
-        const HintManager* hints = w.main()->sHintManager1;
+        const HintManager* hints = w.main()->hintManager;
         QCOMPARE(hints->pause(), 500);
         QCOMPARE(hints->shortPause(), 200);
         QCOMPARE(hints->hidePause(), 4000);
@@ -349,8 +350,8 @@ private Q_SLOTS:
 
     void hintsShowAfterTheirDelaysAndHide() {
         Windows w;
-        TForm1* f = w.main();
-        HintManager* hints = f->sHintManager1;
+        MainWindow* f = w.main();
+        HintManager* hints = f->hintManager;
         QElapsedTimer clock;
         qint64 shownAt = -1;
         qint64 hiddenAt = -1;
@@ -363,21 +364,21 @@ private Q_SLOTS:
 
         // First hint: the long pause.
         clock.start();
-        pointTo(f->sSpeedButton2);
+        pointTo(f->webSiteButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
-        QCOMPARE(shownFor, f->sSpeedButton2);
+        QCOMPARE(shownFor, f->webSiteButton);
         QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Перейти на сайт"));
         QVERIFY(hints->hintShown());
 
         // Straight on to the next button while the hint shows: the short pause.
         shownAt = -1;
         clock.restart();
-        pointTo(f->sSpeedButton3, {5, 5});
+        pointTo(f->helpButton, {5, 5});
         QVERIFY(!hints->hintShown());
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 195 && shownAt < 500, qPrintable(QString::number(shownAt)));
-        QCOMPARE(shownFor, f->sSpeedButton3);
+        QCOMPARE(shownFor, f->helpButton);
         QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Показать справку"));
 
         // It hides by itself after its time is up.
@@ -390,42 +391,43 @@ private Q_SLOTS:
         // After a hint has gone, the next control waits the long pause again.
         shownAt = -1;
         clock.restart();
-        pointTo(f->sSpeedButton4);
+        pointTo(f->minimizeButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
     }
 
     void hintShowsOverADisabledControl() {
         Windows w;
-        TForm1* f = w.main();
-        QVERIFY(!f->sBitBtn1->isEnabled());
-        pointTo(f->sBitBtn1);
-        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
-        QCOMPARE(f->sHintManager1->hintControl(), f->sBitBtn1);
-        QCOMPARE(f->sHintManager1->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
+        MainWindow* f = w.main();
+        QVERIFY(!f->okButton->isEnabled());
+        pointTo(f->okButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
+        QCOMPARE(f->hintManager->hintControl(), f->okButton);
+        QCOMPARE(f->hintManager->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
     }
 
     void controlsWithoutHintsShowNone() {
         Windows w;
-        TForm1* f = w.main();
-        for (QWidget* bare : {static_cast<QWidget*>(f->Image2), static_cast<QWidget*>(f->sLabel1)}) {
+        MainWindow* f = w.main();
+        for (QWidget* bare :
+             {static_cast<QWidget*>(f->titlePicture), static_cast<QWidget*>(f->promptLabel)}) {
             const QPoint inWindow = bare->mapTo(f, QPoint(2, 2));
             QCOMPARE(HintManager::controlAt(f, inWindow), nullptr);
         }
         QCOMPARE(HintManager::controlAt(f, {300, 200}), nullptr);
-        QCOMPARE(HintManager::controlAt(f, f->sGauge1->geometry().center()), f->sGauge1);
+        QCOMPARE(HintManager::controlAt(f, f->progressGauge->geometry().center()), f->progressGauge);
     }
 
     void hintTextWrapsAtItsWidth() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const QString longHint =
             QStringLiteral("Очистка полей ввода, чтобы ввести следующий номерок банкноты "
                            "и проверить его ещё раз по всей базе номеров");
-        f->sBitBtn2->setToolTip(longHint);
-        pointTo(f->sBitBtn2);
-        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
-        const toolkit::HintWindow* hint = f->sHintManager1->hintWindow();
+        f->clearButton->setToolTip(longHint);
+        pointTo(f->clearButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
+        const toolkit::HintWindow* hint = f->hintManager->hintWindow();
         const QFontMetrics metrics(hint->textFont());
         QVERIFY(metrics.horizontalAdvance(longHint) > 240);
         QVERIFY(hint->textRect().width() <= 240);
@@ -435,20 +437,20 @@ private Q_SLOTS:
 
     void qtsOwnToolTipsNeverShow() {
         Windows w;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f->sBitBtn2->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(f->sBitBtn2, &help);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f->clearButton->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(f->clearButton, &help);
         QTest::qWait(50);
         QVERIFY(!QToolTip::isVisible());
     }
 
     void hintsTakeTheSkinsLook() {
         Windows w;
-        TForm1* f = w.main();
-        pointTo(f->sGauge1);
-        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
-        toolkit::HintWindow* hint = f->sHintManager1->hintWindow();
+        MainWindow* f = w.main();
+        pointTo(f->progressGauge);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
+        toolkit::HintWindow* hint = f->hintManager->hintWindow();
         QVERIFY(!hint->ownLook());
         QCOMPARE(hint->textColor(), kHintText);
         QVERIFY(hasInk(hint->grab().toImage(), kHintText));
@@ -483,20 +485,20 @@ private Q_SLOTS:
         QTest::failOnWarning(
             QRegularExpression(QStringLiteral("skin"), QRegularExpression::CaseInsensitiveOption));
         Windows w;
-        TForm1* f = w.main();
-        QVERIFY(!f->sSkinManager1->active());
+        MainWindow* f = w.main();
+        QVERIFY(!f->skinManager->active());
 
         QCOMPARE(pixel(f, {508, 100}), QColor(Qt::white));
         // The gauge: black bar on white.
-        QCOMPARE(pixel(f->sGauge1, {2, 4}), QColor(Qt::white));
-        f->sGauge1->setProgress(50);
-        QCOMPARE(pixel(f->sGauge1, {2, 4}), QColor(Qt::black));
+        QCOMPARE(pixel(f->progressGauge, {2, 4}), QColor(Qt::white));
+        f->progressGauge->setProgress(50);
+        QCOMPARE(pixel(f->progressGauge, {2, 4}), QColor(Qt::black));
         // The label keeps the same ink with and without the skin.
-        QCOMPARE(f->sLabel1->palette().color(QPalette::WindowText), kInk);
-        QVERIFY(hasInk(f->grab(f->sLabel1->geometry()).toImage(), kInk));
+        QCOMPARE(f->promptLabel->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
         // Push buttons keep the desktop's look; the menu keeps the application's style.
-        QVERIFY(f->sBitBtn2->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
-        QCOMPARE(f->PopupMenu1->style(), QApplication::style());
+        QVERIFY(f->clearButton->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
+        QCOMPARE(f->popupMenu->style(), QApplication::style());
         w.about()->show();
         QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);
     }
@@ -504,10 +506,10 @@ private Q_SLOTS:
     void withoutASkinHintsTakeTheirOwnLook() {
         BuiltInSkin none{QString()};
         Windows w;
-        TForm1* f = w.main();
-        pointTo(f->sBitBtn1);
-        QTRY_VERIFY_WITH_TIMEOUT(f->sHintManager1->hintShown(), 5000);
-        toolkit::HintWindow* hint = f->sHintManager1->hintWindow();
+        MainWindow* f = w.main();
+        pointTo(f->okButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
+        toolkit::HintWindow* hint = f->hintManager->hintWindow();
         QVERIFY(hint->ownLook());
         QCOMPARE(hint->textColor(), QColor(Qt::black));
         QCOMPARE(hint->textFont().pixelSize(), 11);
@@ -545,7 +547,7 @@ private Q_SLOTS:
         QPointer<toolkit::TrayIcon> tray;
         {
             Windows w;
-            tray = w.main()->TrayIcon1;
+            tray = w.main()->trayIcon;
             QVERIFY(tray != nullptr);
             QCOMPARE(tray->toolTip(), QStringLiteral("Bankolt v2.0.0"));
             const QImage expected = pictures::trayIcon().pixmap(48).toImage();
@@ -565,7 +567,7 @@ private Q_SLOTS:
     void trayIconClicksDoNothing() {
         Windows w;
         OpenerRecorder opener;
-        TForm1* f = w.main();
+        MainWindow* f = w.main();
         const auto visibleWindows = [] {
             int count = 0;
             for (QWidget* window : QApplication::topLevelWidgets())
@@ -575,7 +577,7 @@ private Q_SLOTS:
         const int before = visibleWindows();
         for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
                             QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Context}) {
-            Q_EMIT f->TrayIcon1->activated(reason);
+            Q_EMIT f->trayIcon->activated(reason);
             QTest::qWait(20);
         }
         QCOMPARE(visibleWindows(), before);

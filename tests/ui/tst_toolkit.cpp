@@ -1,4 +1,4 @@
-// The toolkit layer on its own: which keys are character keys and with what code, the gauge's
+// The toolkit layer on its own: which keys are character keys and which character, the gauge's
 // range, and what counts as a click on a picture.
 
 #include "ui/toolkit/controls.h"
@@ -11,10 +11,11 @@
 class ToolkitTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void characterCodes_data() {
+    void characterKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mods");
         QTest::addColumn<QString>("text");
+        // The character, or -1 for a key that is not a character key.
         QTest::addColumn<int>("code");
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "\b" << 8;
         QTest::newRow("Return") << int(Qt::Key_Return) << 0 << "\r" << 13;
@@ -24,23 +25,24 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << 26;
         // Under a Cyrillic layout the key is the letter М, the control character still Ctrl+V.
         QTest::newRow("Ctrl+V, Cyrillic layout") << 0x41C << int(Qt::ControlModifier) << "\x16" << 22;
-        QTest::newRow("а") << 0x410 << 0 << "а" << 224;
-        QTest::newRow("Я with Shift") << 0x42F << int(Qt::ShiftModifier) << "Я" << 223;
-        QTest::newRow("ё") << 0x401 << 0 << "ё" << 184;
+        QTest::newRow("а") << 0x410 << 0 << "а" << 0x430;
+        QTest::newRow("Я with Shift") << 0x42F << int(Qt::ShiftModifier) << "Я" << 0x42F;
+        QTest::newRow("ё") << 0x401 << 0 << "ё" << 0x451;
         QTest::newRow("digit") << int(Qt::Key_7) << 0 << "7" << 55;
-        QTest::newRow("no Windows-1251 code") << 0x4E2D << 0 << "中" << int('?');
+        QTest::newRow("no Windows-1251 code") << 0x4E2D << 0 << "中" << 0x4E2D;
         QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t" << -1;
         QTest::newRow("Delete") << int(Qt::Key_Delete) << 0 << "" << -1;
         QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << "" << -1;
         QTest::newRow("Shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << -1;
     }
-    void characterCodes() {
+    void characterKeys() {
         QFETCH(int, key);
         QFETCH(int, mods);
         QFETCH(QString, text);
         QFETCH(int, code);
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods), text);
-        QCOMPARE(toolkit::Edit::characterCode(&event), code);
+        const std::optional<char32_t> character = toolkit::Edit::character(&event);
+        QCOMPARE(character ? int(*character) : -1, code);
     }
 
     void gaugeStaysInItsRange() {

@@ -3,12 +3,13 @@
 // Shared pieces for the widget tests: a fresh pair of windows in a scratch current directory,
 // real key input, and an answerer for the modal boxes a check shows.
 
-#include "ui/about/form2.h"
-#include "ui/main/form1.h"
+#include "ui/about/about_window.h"
+#include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/edit.h"
+#include "ui/toolkit/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,31 +29,32 @@ public:
         previous_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
         toolkit::setTitle(QString::fromUtf16(bankolt::texts::kApplicationTitle));
-        form1_ = new TForm1;
-        form1_->FormCreate();
-        form1_->show();
-        form2_ = new TForm2;
-        QApplication::setActiveWindow(form1_);
-        (void)QTest::qWaitForWindowActive(form1_);
+        main_ = std::make_unique<MainWindow>();
+        main_->createWorkingFile();
+        main_->show();
+        about_ = std::make_unique<AboutWindow>();
+        main_->setAboutWindow(about_.get());
+        QApplication::setActiveWindow(main_.get());
+        (void)QTest::qWaitForWindowActive(main_.get());
     }
     ~Windows() {
-        delete form2_;
-        delete form1_;
+        about_.reset();
+        main_.reset();
         QDir::setCurrent(previous_);
     }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    TForm1* main() const { return form1_; }
-    TForm2* about() const { return form2_; }
+    MainWindow* main() const { return main_.get(); }
+    AboutWindow* about() const { return about_.get(); }
     QString dir() const { return dir_.path(); }
     QString workingFile() const { return dir_.filePath(QStringLiteral("1000.bas")); }
 
 private:
     QTemporaryDir dir_;
     QString previous_;
-    TForm1* form1_ = nullptr;
-    TForm2* form2_ = nullptr;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<AboutWindow> about_;
 };
 
 // Types one character the way the keyboard delivers it: a key press with its text.

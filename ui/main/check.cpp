@@ -1,13 +1,15 @@
 // The number check as the main window runs it: the scan itself lives in the checking core;
-// this file gives it the window's fields, gauge, boxes, clipboard and web site.
+// this file hands it the entered number and gives it the window's gauge, boxes, clipboard and
+// web site.
 
 #include "check/cp1251.h"
 #include "check/number_check.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/desktop.h"
+#include "ui/toolkit/message_box.h"
 
 using namespace bankolt;
 
@@ -15,45 +17,43 @@ namespace {
 
 class WindowCheckHost : public CheckHost {
 public:
-    explicit WindowCheckHost(TForm1& form) : form_(form) {}
+    WindowCheckHost(const QString& number, toolkit::Gauge& gauge) : number_(number), gauge_(gauge) {}
 
-    std::string enteredNumber() override { return utf8ToCp1251(form_.enteredNumber().toStdString()); }
-
-    void advanceGauge() override { form_.sGauge1->addProgress(1); }
+    void advanceGauge() override { gauge_.addProgress(1); }
 
     void showCounterfeit() override {
         // Owned by the application as a whole, not by the window that was active.
         toolkit::messageBox(nullptr, QString::fromUtf16(texts::kCounterfeit),
-                            QString::fromUtf16(texts::kResultCaption), toolkit::MbOk | toolkit::MbIconStop);
+                            QString::fromUtf16(texts::kResultCaption), toolkit::BoxButtons::Ok,
+                            toolkit::BoxIcon::Stop);
     }
 
     void showNotFound() override {
-        toolkit::applicationMessageBox(QString::fromUtf16(texts::kNotFound),
-                                       QString::fromUtf16(texts::kResultCaption),
-                                       toolkit::MbOk | toolkit::MbIconExclamation);
+        toolkit::activeWindowMessageBox(QString::fromUtf16(texts::kNotFound),
+                                        QString::fromUtf16(texts::kResultCaption), toolkit::BoxButtons::Ok,
+                                        toolkit::BoxIcon::Exclamation);
     }
 
     bool askAfterFailure() override {
-        return toolkit::applicationMessageBox(
+        return toolkit::activeWindowMessageBox(
                    QString::fromUtf16(texts::kFailure), QString::fromUtf16(texts::kUntitledErrorCaption),
-                   toolkit::MbYesNo | toolkit::MbIconExclamation) == toolkit::IdYes;
+                   toolkit::BoxButtons::YesNo, toolkit::BoxIcon::Exclamation) == toolkit::BoxAnswer::Yes;
     }
 
-    void copyToClipboard(std::string_view number) override {
-        toolkit::setClipboardText(QString::fromStdString(cp1251ToUtf8(number)));
-    }
+    void copyNumberToClipboard() override { toolkit::setClipboardText(number_); }
 
     void openWebSite() override { toolkit::openUrl(QUrl(QString::fromLatin1(texts::kWebSite))); }
 
     void terminate() override { toolkit::terminate(); }
 
 private:
-    TForm1& form_;
+    QString number_;
+    toolkit::Gauge& gauge_;
 };
 
 } // namespace
 
-void TForm1::Test() {
-    WindowCheckHost host(*this);
-    runCheck(workingFile_.toStdString(), host);
+void MainWindow::runCheck(const QString& number) {
+    WindowCheckHost host(number, *progressGauge);
+    bankolt::runCheck(workingFile_.toStdString(), utf8ToCp1251(number.toStdString()), host);
 }

@@ -1,11 +1,12 @@
-// The five commands of the side buttons and the pop-up menu. Where a command has both, one
-// handler calls the other, so both ways give the same result.
+// The five commands of the side buttons and the pop-up menu. A button and its menu item run
+// the same command.
 
-#include "ui/about/form2.h"
-#include "ui/main/form1.h"
+#include "ui/about/about_window.h"
+#include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/desktop.h"
+#include "ui/toolkit/minimize.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,28 +14,22 @@
 
 using namespace bankolt;
 
-void TForm1::sSpeedButton1Click() {
+void MainWindow::showAbout() {
     // Both steps before anything is redrawn, so the stored value never shows.
-    Form1->setTranslucencyValue(160);
-    Form1->setTranslucencyEnabled(true);
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    setTranslucencyValue(160);
+    setTranslucencyEnabled(true);
+    if (about_ == nullptr)
+        return;
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
 }
 
-void TForm1::N11Click() {
-    sSpeedButton1Click();
-}
-
-void TForm1::sSpeedButton2Click() {
+void MainWindow::openWebSite() {
     toolkit::openUrl(QUrl(QString::fromLatin1(texts::kWebSite)));
 }
 
-void TForm1::N3Click() {
-    sSpeedButton2Click();
-}
-
-void TForm1::N9Click() {
+void MainWindow::showHelp() {
     // The program's own folder, wherever it was started from.
     const QFileInfo page(QCoreApplication::applicationDirPath() + u'/' +
                          QString::fromLatin1(texts::kHelpFile));
@@ -42,22 +37,10 @@ void TForm1::N9Click() {
         toolkit::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
 }
 
-void TForm1::sSpeedButton3Click() {
-    N9Click();
-}
-
-void TForm1::sSpeedButton4Click() {
+void MainWindow::minimizeWindows() {
     toolkit::minimize(this);
 }
 
-void TForm1::N4Click() {
-    toolkit::minimize(this);
-}
-
-void TForm1::sSpeedButton5Click() {
-    toolkit::terminate();
-}
-
-void TForm1::N2Click() {
+void MainWindow::exitProgram() {
     toolkit::terminate();
 }

@@ -1,6 +1,7 @@
 // Number entry: the key filters of the two fields, the moves between them, OK and Clear.
 
-#include "ui/main/form1.h"
+#include "check/cp1251.h"
+#include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
@@ -8,56 +9,65 @@
 using namespace bankolt;
 
 namespace {
-constexpr quint8 kEnter = 13;
-constexpr quint8 kLowercaseA = 224; // Windows-1251 "а"; "а".."я" run to 255
-constexpr quint8 kDigitZero = '0';
-constexpr quint8 kDigitNine = '9';
+
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kLowercaseA = 224; // Windows-1251 "а"; "а".."я" run to 255
+constexpr unsigned char kDigitZero = '0';
+constexpr unsigned char kDigitNine = '9';
+
+// The entry rules are ranges of Windows-1251 codes; a character without one counts as '?',
+// which neither rule lets through.
+unsigned char windowsCode(char32_t character) {
+    return cp1251Code(character).value_or('?');
+}
+
 } // namespace
 
-void TForm1::sEdit1KeyPress(quint8& key) {
-    sEdit1->setReadOnly(key < kLowercaseA);
+void MainWindow::filterSeriesKey(char32_t character) {
+    seriesEdit->setReadOnly(windowsCode(character) < kLowercaseA);
 }
 
-void TForm1::sEdit1Change() {
-    if (sEdit1->text().size() == 2) {
-        sEdit2->setEnabled(true);
-        sEdit2->setFocus(Qt::OtherFocusReason);
+void MainWindow::seriesChanged() {
+    if (seriesEdit->text().size() == 2) {
+        digitsEdit->setEnabled(true);
+        digitsEdit->setFocus(Qt::OtherFocusReason);
     } else {
-        sEdit1->setFocus(Qt::OtherFocusReason);
+        seriesEdit->setFocus(Qt::OtherFocusReason);
     }
 }
 
-void TForm1::sEdit2KeyPress(quint8& key) {
-    if (key == kEnter) {
-        sBitBtn1Click();
+void MainWindow::filterDigitsKey(char32_t character) {
+    const unsigned char code = windowsCode(character);
+    if (code == kEnter) {
+        checkEnteredNumber();
         return;
     }
-    sEdit2->setReadOnly(key < kDigitZero || key > kDigitNine);
+    digitsEdit->setReadOnly(code < kDigitZero || code > kDigitNine);
 }
 
-void TForm1::sEdit2Change() {
-    sBitBtn1->setEnabled(true);
+void MainWindow::digitsChanged() {
+    okButton->setEnabled(true);
 }
 
-void TForm1::sBitBtn1Click() {
-    sBitBtn1->setEnabled(false);
-    Test();
-    sEdit3->show();
-    sEdit3->setText(enteredNumber());
-    sLabel1->setCaption(QString::fromUtf16(texts::kPromptChecked));
-    sBitBtn2->setFocus(Qt::OtherFocusReason);
+void MainWindow::checkEnteredNumber() {
+    okButton->setEnabled(false);
+    runCheck(enteredNumber());
+    resultEdit->show();
+    resultEdit->setText(enteredNumber());
+    promptLabel->setCaption(QString::fromUtf16(texts::kPromptChecked));
+    clearButton->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::sBitBtn2Click() {
-    sEdit1->setText(QString());
-    sEdit2->setText(QString());
-    sLabel1->setCaption(QString::fromUtf16(texts::kPromptCleared));
-    sEdit3->hide();
-    sGauge1->setProgress(0);
-    sBitBtn1->setEnabled(false);
-    sEdit2->setEnabled(false);
+void MainWindow::clearEntry() {
+    seriesEdit->setText(QString());
+    digitsEdit->setText(QString());
+    promptLabel->setCaption(QString::fromUtf16(texts::kPromptCleared));
+    resultEdit->hide();
+    progressGauge->setProgress(0);
+    okButton->setEnabled(false);
+    digitsEdit->setEnabled(false);
 }
 
-QString TForm1::enteredNumber() const {
-    return sEdit1->text() + sEdit2->text();
+QString MainWindow::enteredNumber() const {
+    return seriesEdit->text() + digitsEdit->text();
 }

@@ -1,6 +1,7 @@
 #include "ui/toolkit/accessibility.h"
 
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/hint_manager.h"
 
 #include <QAccessibleWidget>
 
@@ -35,13 +36,13 @@ private:
     Gauge* gauge() const { return static_cast<Gauge*>(widget()); }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("toolkit::Gauge"))
-        return new AccessibleGauge(static_cast<Gauge*>(object));
-    if (className == QLatin1String("toolkit::HintWindow"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolTip);
-    if (className == QLatin1String("toolkit::Image"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* gauge = qobject_cast<Gauge*>(object))
+        return new AccessibleGauge(gauge);
+    if (auto* hint = qobject_cast<HintWindow*>(object))
+        return new QAccessibleWidget(hint, QAccessible::ToolTip);
+    if (auto* picture = qobject_cast<Image*>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }
 

@@ -1,8 +1,7 @@
 #include "ui/toolkit/application.h"
 
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
+#include "ui/toolkit/message_box.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -52,56 +51,6 @@ void setTitle(const QString& value) {
     storedTitle() = value;
 }
 
-int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
-    QMessageBox box(owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(caption);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
-    switch (flags & 0xF0) {
-    case MbIconStop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MbIconExclamation:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    default:
-        break;
-    }
-    // Own buttons rather than standard ones: their texts must be exactly these, with no
-    // accelerator marks and no dependence on an installed translation.
-    QPushButton* yes = nullptr;
-    QPushButton* ok = nullptr;
-    if ((flags & 0x0F) == MbYesNo) {
-        yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-    } else {
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-    }
-    // The window that was active gets the activation and its focus back when the box closes.
-    const QPointer<QWidget> previous = QApplication::activeWindow();
-    box.exec();
-    if (previous && previous->isVisible())
-        previous->activateWindow();
-    const QAbstractButton* clicked = box.clickedButton();
-    if (yes != nullptr)
-        return clicked == yes ? IdYes : IdNo;
-    return IdOk;
-}
-
-int applicationMessageBox(const QString& text, const QString& caption, unsigned flags) {
-    return messageBox(QApplication::activeWindow(), text, caption, flags);
-}
-
-void showErrorBox(const QString& message) {
-    QString text = message;
-    if (!text.isEmpty() && text.back().unicode() > u'.')
-        text += u'.';
-    applicationMessageBox(text, title(), MbOk | MbIconStop);
-}
-
 void terminate() {
     terminating = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -113,61 +62,6 @@ bool terminateRequested() {
 
 void clearTerminateRequest() {
     terminating = false;
-}
-
-namespace {
-
-// Watches the main window: when the task list brings it back from the minimised state, the
-// windows that were hidden with it come back too.
-class MinimizeWatcher : public QObject {
-public:
-    static constexpr const char* kName = "toolkit-minimize-watcher";
-
-    explicit MinimizeWatcher(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {
-        setObjectName(QString::fromLatin1(kName));
-        mainWindow->installEventFilter(this);
-    }
-
-    void minimize() {
-        hidden_.clear();
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget* w : windows) {
-            if (w != main_ && w->isVisible() && !w->inherits("QMenu")) {
-                hidden_.append(w);
-                w->hide();
-            }
-        }
-        main_->showMinimized();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == main_ && event->type() == QEvent::WindowStateChange && !main_->isMinimized() &&
-            !hidden_.isEmpty()) {
-            const auto windows = std::exchange(hidden_, {});
-            for (const QPointer<QWidget>& w : windows) {
-                if (w)
-                    w->show();
-            }
-            main_->raise();
-        }
-        return false;
-    }
-
-private:
-    QWidget* main_;
-    QList<QPointer<QWidget>> hidden_;
-};
-
-} // namespace
-
-void minimize(QWidget* mainWindow) {
-    // Found by name: the watcher has no meta-object of its own to be found by type.
-    auto* watcher = static_cast<MinimizeWatcher*>(mainWindow->findChild<QObject*>(
-        QString::fromLatin1(MinimizeWatcher::kName), Qt::FindDirectChildrenOnly));
-    if (watcher == nullptr)
-        watcher = new MinimizeWatcher(mainWindow);
-    watcher->minimize();
 }
 
 namespace {

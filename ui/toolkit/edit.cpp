@@ -1,7 +1,5 @@
 #include "ui/toolkit/edit.h"
 
-#include "check/cp1251.h"
-
 #include <QKeyEvent>
 #include <QValidator>
 
@@ -44,18 +42,18 @@ void Edit::setReadOnly(bool on) {
     setCursor(shape);
 }
 
-int Edit::characterCode(const QKeyEvent* event) {
+std::optional<char32_t> Edit::character(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Backspace:
-        return 8;
+        return U'\b';
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return U'\r';
     case Qt::Key_Escape:
-        return 27;
+        return U'\x1b';
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return -1;
+        return std::nullopt;
     default:
         break;
     }
@@ -65,24 +63,19 @@ int Edit::characterCode(const QKeyEvent* event) {
         // Ctrl+letter by the key's own letter where the layout gives it, else by the control
         // character the platform produced, so Ctrl+V is 22 under a Cyrillic layout as well.
         if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-            return event->key() - Qt::Key_A + 1;
+            return static_cast<char32_t>(event->key() - Qt::Key_A + 1);
         if (text.size() == 1 && text[0].unicode() >= 1 && text[0].unicode() <= 26)
             return text[0].unicode();
-        return -1;
+        return std::nullopt;
     }
     if (text.isEmpty() || !text[0].isPrint())
-        return -1;
-    const char32_t ch = text.toUcs4().value(0);
-    const auto code = bankolt::cp1251Code(ch);
-    return code ? *code : '?';
+        return std::nullopt;
+    return text.toUcs4().value(0);
 }
 
 void Edit::keyPressEvent(QKeyEvent* event) {
-    const int code = characterCode(event);
-    if (code >= 0) {
-        auto key = static_cast<quint8>(code);
-        Q_EMIT keyPress(key);
-    }
+    if (const auto typed = character(event))
+        Q_EMIT characterKey(*typed);
     QLineEdit::keyPressEvent(event);
 }
 

@@ -2,15 +2,16 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace toolkit {
 
 // A single-line edit field with the event order our windows rely on:
-//  - keyPress(code) runs before the field handles a character key and sees its Windows-1251
-//    code as typed (before any upper-case conversion). A read-only change made there applies
-//    to that very key; the field then handles the unchanged key.
-//    Character keys are the printable characters, Backspace (8), Enter (13), Escape (27) and
-//    Ctrl+letter (1..26), whatever the keyboard layout. A character without a Windows-1251
-//    code arrives as '?'.
+//  - characterKey(character) runs before the field handles a character key and sees the
+//    character as typed (before any upper-case conversion). A read-only change made there
+//    applies to that very key; the field then handles the unchanged key.
+//    Character keys are the printable characters, Backspace (U+0008), Enter (U+000D), Escape
+//    (U+001B) and Ctrl+letter (U+0001..U+001A), whatever the keyboard layout.
 //  - changed() runs on every replacement of the text, also when the program empties a field
 //    that is already empty.
 //  - The whole text is selected when the field gets the focus from the keyboard or the
@@ -28,11 +29,11 @@ public:
     // Hides QLineEdit::setReadOnly, which would otherwise replace our pointer shape.
     void setReadOnly(bool on);
 
-    // The Windows-1251 code a key event stands for, or -1 when it is not a character key.
-    static int characterCode(const QKeyEvent* event);
+    // The character a key event stands for, or nothing when it is not a character key.
+    static std::optional<char32_t> character(const QKeyEvent* event);
 
 Q_SIGNALS:
-    void keyPress(quint8& key);
+    void characterKey(char32_t character);
     void changed();
 
 protected:

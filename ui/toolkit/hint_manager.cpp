@@ -1,6 +1,7 @@
 #include "ui/toolkit/hint_manager.h"
 
-#include "ui/toolkit/skin.h"
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/skin_manager.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -40,11 +41,6 @@ QFont ownFont() {
     return font;
 }
 
-const SkinSection* skinHint() {
-    const SkinManager* manager = SkinManager::current();
-    return manager != nullptr ? manager->section(QStringLiteral("HINT")) : nullptr;
-}
-
 } // namespace
 
 QList<GradientStep> parseGradient(const QString& description) {
@@ -76,11 +72,11 @@ HintWindow::HintWindow(QWidget* parent)
     setProperty("skinProvided", true);
 }
 
-void HintWindow::setHint(const QString& text, int wrapWidth) {
+void HintWindow::setHint(const QString& text, int wrapWidth, const SkinSection* skin) {
     text_ = text;
     // A screen reader reads the hint as the tool tip's name.
     setAccessibleName(text);
-    const SkinSection* skin = skinHint();
+    skin_ = skin != nullptr ? std::optional<SkinSection>(*skin) : std::nullopt;
     ownLook_ = skin == nullptr;
     int marginX = kOwnMarginX;
     int marginY = kOwnMarginY;
@@ -140,9 +136,9 @@ void HintWindow::paintOwnLook(QPainter& painter) {
 }
 
 void HintWindow::paintSkinLook(QPainter& painter) {
-    const SkinSection* skin = skinHint();
-    if (skin == nullptr)
+    if (!skin_)
         return;
+    const SkinSection* skin = &*skin_;
     const QRect area = rect();
     if (skin->groundEnd.isValid()) {
         QLinearGradient gradient(area.topLeft(), area.bottomLeft());
@@ -163,8 +159,8 @@ void HintWindow::paintSkinLook(QPainter& painter) {
 
 // ---- HintManager -----------------------------------------------------------------------------
 
-HintManager::HintManager(QObject* parent) : QObject(parent) {
-    setObjectName(QStringLiteral("sHintManager1"));
+HintManager::HintManager(const SkinManager* skins, QObject* parent) : QObject(parent), skins_(skins) {
+    setObjectName(QStringLiteral("hintManager"));
     // Precise timers: a coarse one may fire a few per cent early.
     showTimer_.setSingleShot(true);
     showTimer_.setTimerType(Qt::PreciseTimer);
@@ -218,7 +214,7 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
         // Our hints replace Qt's tool tips in our own windows; others (the tray's) keep theirs.
-        return widget->window()->inherits("toolkit::Form");
+        return qobject_cast<Form*>(widget->window()) != nullptr;
     case QEvent::MouseMove: {
         QWidget* window = widget->window();
         if (window == window_)
@@ -264,7 +260,8 @@ void HintManager::show() {
         return;
     if (window_ == nullptr)
         window_ = new HintWindow;
-    window_->setHint(control_->toolTip(), maxWidth_);
+    window_->setHint(control_->toolTip(), maxWidth_,
+                     skins_ != nullptr ? skins_->section(QStringLiteral("HINT")) : nullptr);
     QPoint at = globalPos_ + QPoint(0, kBelowPointer);
     if (const QScreen* screen = QGuiApplication::screenAt(globalPos_)) {
         const QRect room = screen->availableGeometry();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/toolkit/skin_file.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -7,7 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 namespace toolkit {
+
+class SkinManager;
 
 // One step of a hint's own gradient: a band of `share` per cent of the gradient's extent,
 // running from `from` to `to` (direction 0 top to bottom, 1 left to right).
@@ -30,8 +36,9 @@ class HintWindow : public QWidget {
 public:
     explicit HintWindow(QWidget* parent = nullptr);
 
-    // Lays the text out for `wrapWidth` and takes the look of the skin in force now.
-    void setHint(const QString& text, int wrapWidth);
+    // Lays the text out for `wrapWidth` in the skin's hint look, or in its own look when `skin`
+    // is null.
+    void setHint(const QString& text, int wrapWidth, const SkinSection* skin);
     QString text() const { return text_; }
     // Where the text lies inside the window.
     QRect textRect() const { return textRect_; }
@@ -49,6 +56,7 @@ private:
 
     QString text_;
     QRect textRect_;
+    std::optional<SkinSection> skin_;
     bool ownLook_ = true;
     QColor textColor_;
     QFont textFont_;
@@ -60,7 +68,8 @@ private:
 class HintManager : public QObject {
     Q_OBJECT
 public:
-    explicit HintManager(QObject* parent = nullptr);
+    // Hints take the "HINT" section of the skin `skins` holds, if any; `skins` may be null.
+    explicit HintManager(const SkinManager* skins, QObject* parent = nullptr);
     ~HintManager() override;
 
     // Delay before a hint shows once the pointer reaches a control with a hint.
@@ -106,6 +115,7 @@ private:
     QTimer showTimer_;
     QTimer hideTimer_;
     QPointer<HintWindow> window_;
+    QPointer<const SkinManager> skins_;
 };
 
 } // namespace toolkit

@@ -6,16 +6,11 @@
 
 namespace toolkit {
 
-namespace {
-// 20 steps over about a third of a second feels like a fade rather than a blink.
-constexpr int kStepMs = 15;
-} // namespace
-
 SpeedButton::SpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    timer_.setInterval(kStepMs);
-    connect(&timer_, &QTimer::timeout, this, &SpeedButton::step);
+    fade_.setSteps(kFadeSteps);
+    connect(&fade_, &Fade::levelChanged, this, [this] { update(); });
 }
 
 void SpeedButton::setFaceColors(QColor face, QColor text, QColor border) {
@@ -26,17 +21,14 @@ void SpeedButton::setFaceColors(QColor face, QColor text, QColor border) {
 }
 
 void SpeedButton::setFade(int steps, int restAlpha, int hotAlpha) {
-    steps_ = std::max(1, steps);
+    fade_.setSteps(std::max(1, steps));
     restAlpha_ = std::clamp(restAlpha, 0, 255);
     hotAlpha_ = std::clamp(hotAlpha, 0, 255);
-    level_ = std::min(level_, steps_);
-    if (target_ != 0)
-        target_ = steps_;
     update();
 }
 
 int SpeedButton::faceAlpha() const {
-    return restAlpha_ + (hotAlpha_ - restAlpha_) * level_ / steps_;
+    return restAlpha_ + (hotAlpha_ - restAlpha_) * fade_.level() / fade_.steps();
 }
 
 QSize SpeedButton::sizeHint() const {
@@ -45,22 +37,12 @@ QSize SpeedButton::sizeHint() const {
 
 void SpeedButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
-    target_ = steps_;
-    timer_.start();
+    fade_.fadeIn();
 }
 
 void SpeedButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
-    target_ = 0;
-    timer_.start();
-}
-
-void SpeedButton::step() {
-    if (level_ != target_)
-        level_ += level_ < target_ ? 1 : -1;
-    if (level_ == target_)
-        timer_.stop();
-    update();
+    fade_.fadeOut();
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/toolkit/fade.h"
+
 #include <QAbstractButton>
 #include <QColor>
-#include <QTimer>
 
 namespace toolkit {
 
@@ -17,13 +18,13 @@ public:
     explicit SpeedButton(QWidget* parent = nullptr);
 
     // 0 (face at rest) .. fadeSteps() (face under the pointer).
-    int fadeLevel() const { return level_; }
-    bool fading() const { return timer_.isActive(); }
+    int fadeLevel() const { return fade_.level(); }
+    bool fading() const { return fade_.running(); }
     void setFaceColors(QColor face, QColor text, QColor border);
     // How many steps the fade takes and how opaque the face is at either end (0..255). By default
     // kFadeSteps steps from fully transparent to opaque.
     void setFade(int steps, int restAlpha, int hotAlpha);
-    int fadeSteps() const { return steps_; }
+    int fadeSteps() const { return fade_.steps(); }
     // The face's opacity at the current level, 0..255.
     int faceAlpha() const;
     QColor faceColor() const { return face_; }
@@ -36,12 +37,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void step();
-
-    QTimer timer_;
-    int level_ = 0;
-    int target_ = 0;
-    int steps_ = kFadeSteps;
+    Fade fade_;
     int restAlpha_ = 0;
     int hotAlpha_ = 255;
     QColor face_{200, 237, 255};

@@ -4,7 +4,7 @@ namespace toolkit {
 
 TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
     : QSystemTrayIcon(icon, parent) {
-    setObjectName(QStringLiteral("TrayIcon1"));
+    setObjectName(QStringLiteral("trayIcon"));
     setToolTip(toolTip);
     show();
 }

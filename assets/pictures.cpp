@@ -1,4 +1,4 @@
-#include "ui/main/pictures.h"
+#include "assets/pictures.h"
 
 #include "ui/toolkit/jpeg_image.h"
 

@@ -1,0 +1,254 @@
+#include "ui/main/main_window.h"
+
+#include "assets/pictures.h"
+#include "check/number_list.h"
+#include "check/working_file.h"
+#include "ui/about/about_window.h"
+#include "ui/main/texts.h"
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/edit.h"
+#include "ui/toolkit/hint_manager.h"
+#include "ui/toolkit/skin_manager.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/tray_icon.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QWindow>
+
+using namespace bankolt;
+
+namespace {
+
+constexpr QSize kFormSize{509, 228};
+// The look of "MS Sans Serif" 8 pt: 11-pixel characters in a 13-pixel cell.
+constexpr int kFontPixels = 11;
+
+QFont windowFont(bool bold = false) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(kFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : toolkit::Form(parent) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QString::fromUtf16(texts::kMainCaption));
+    // No title bar shows the caption; the task list shows the application's title instead.
+    setTaskListTitle(toolkit::title());
+    setFixedSize(kFormSize);
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    setPalette(ground);
+    setFont(windowFont());
+    setWindowIcon(pictures::windowIcon());
+    setCursor(pictures::dragCursor());
+    setTranslucencyValue(230);
+    createControls();
+    createMenu();
+    createLook();
+    connectCommands();
+    // Captured once: the program never changes its current directory, and every later use
+    // must name the same file even if something else does.
+    workingFile_ = QDir::current().absoluteFilePath(QString::fromLatin1(kWorkingFileName));
+}
+
+MainWindow::~MainWindow() {
+    removeWorkingFile(workingFile_.toStdString());
+}
+
+void MainWindow::createControls() {
+    const QCursor drag = pictures::dragCursor();
+
+    backgroundPicture = new toolkit::Image(this);
+    backgroundPicture->setObjectName(QStringLiteral("backgroundPicture"));
+    backgroundPicture->setAutoSize(true);
+    backgroundPicture->setPicture(pictures::background());
+    backgroundPicture->move(0, -1);
+    backgroundPicture->setCursor(drag);
+
+    promptLabel = new toolkit::Label(this);
+    promptLabel->setObjectName(QStringLiteral("promptLabel"));
+    promptLabel->setFont(windowFont(true));
+    QPalette labelColours = promptLabel->palette();
+    labelColours.setColor(QPalette::WindowText, QColor(36, 44, 53));
+    promptLabel->setPalette(labelColours);
+    promptLabel->setGeometry(8, 80, 103, 13);
+    promptLabel->setCaption(QString::fromUtf16(texts::kPromptInitial));
+    promptLabel->setCursor(drag);
+
+    progressGauge = new toolkit::Gauge(this);
+    progressGauge->setObjectName(QStringLiteral("progressGauge"));
+    progressGauge->setGeometry(8, 144, 120, 9);
+    progressGauge->setToolTip(QStringLiteral("Прогресс сверки с базой номеров"));
+    progressGauge->setAccessibleName(QStringLiteral("Прогресс"));
+    progressGauge->setAccessibleDescription(progressGauge->toolTip());
+    progressGauge->setCursor(drag);
+
+    struct Side {
+        toolkit::SpeedButton** button;
+        const char* name;
+        const char16_t* caption;
+        const char16_t* hint;
+    };
+    const Side sides[] = {
+        {&aboutButton, "aboutButton", u"О Программе", u"О Программе"},
+        {&webSiteButton, "webSiteButton", u" На Сайт ", u"Перейти на сайт"},
+        {&helpButton, "helpButton", u" Справка ", u"Показать справку"},
+        {&minimizeButton, "minimizeButton", u" Свернуть ", u"Свернуть приложение"},
+        {&exitButton, "exitButton", u" Выход ", u"Выйти из программы"},
+    };
+    int top = 39;
+    for (const Side& side : sides) {
+        auto* button = new toolkit::SpeedButton(this);
+        button->setObjectName(QString::fromLatin1(side.name));
+        button->setText(QString::fromUtf16(side.caption));
+        button->setToolTip(QString::fromUtf16(side.hint));
+        button->setGeometry(408, top, 93, 22);
+        top += 28;
+        *side.button = button;
+    }
+
+    titlePicture = new toolkit::Image(this);
+    titlePicture->setObjectName(QStringLiteral("titlePicture"));
+    titlePicture->setGeometry(8, 9, 394, 65);
+    titlePicture->setCentered(true);
+    titlePicture->setPicture(pictures::title());
+
+    auto makeButton = [&](const char* name, const QString& caption, const QString& hint, QRect place) {
+        auto* button = new toolkit::Button(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption);
+        button->setToolTip(hint);
+        button->setAccessibleDescription(hint);
+        button->setGeometry(place);
+        button->setCursor(drag);
+        return button;
+    };
+    okButton =
+        makeButton("okButton", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), {72, 120, 57, 17});
+    okButton->setEnabled(false);
+    clearButton = makeButton("clearButton", QStringLiteral("Очистить"), QStringLiteral("Очистка полей ввода"),
+                             {8, 120, 59, 17});
+
+    auto makeEdit = [&](const char* name, QRect place, const QString& hint, const QString& accessibleName) {
+        auto* edit = new toolkit::Edit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setGeometry(place);
+        edit->setFont(windowFont(true));
+        edit->setToolTip(hint);
+        edit->setAccessibleName(accessibleName);
+        edit->setAccessibleDescription(hint);
+        edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+        edit->setCursor(drag);
+        return edit;
+    };
+    seriesEdit = makeEdit("seriesEdit", {8, 96, 25, 21}, QStringLiteral("Вводим две буковки"),
+                          QStringLiteral("Серия"));
+    seriesEdit->setUpperCase(true);
+    seriesEdit->setMaxLength(2);
+    digitsEdit =
+        makeEdit("digitsEdit", {40, 96, 89, 21}, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
+    digitsEdit->setMaxLength(8);
+    digitsEdit->setEnabled(false);
+    resultEdit = makeEdit("resultEdit", {8, 96, 121, 21}, QStringLiteral("Последний введенный номерок"),
+                          QStringLiteral("Введенный номерок"));
+    resultEdit->setReadOnly(true);
+    resultEdit->hide();
+    promptLabel->setBuddy(seriesEdit);
+
+    // Tab order: OK, Clear, series, digits, result.
+    setTabOrder(okButton, clearButton);
+    setTabOrder(clearButton, seriesEdit);
+    setTabOrder(seriesEdit, digitsEdit);
+    setTabOrder(digitsEdit, resultEdit);
+}
+
+void MainWindow::createMenu() {
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName(QStringLiteral("popupMenu"));
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* action = popupMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    aboutItem = item("aboutItem", QStringLiteral("О программе"));
+    helpItem = item("helpItem", QStringLiteral("Справка"));
+    webSiteItem = item("webSiteItem", QStringLiteral("На сайт"));
+    minimizeItem = item("minimizeItem", QStringLiteral("Свернуть "));
+    menuSeparator = popupMenu->addSeparator();
+    menuSeparator->setObjectName(QStringLiteral("menuSeparator"));
+    exitItem = item("exitItem", QStringLiteral("Выход"));
+}
+
+void MainWindow::createLook() {
+    skinManager = new toolkit::SkinManager(this);
+    skinProvider = new toolkit::SkinProvider(this, QStringLiteral("FORM"), skinManager);
+    hintManager = new toolkit::HintManager(skinManager, this);
+    trayIcon = new toolkit::TrayIcon(pictures::trayIcon(), toolkit::title(), this);
+}
+
+void MainWindow::connectCommands() {
+    connect(backgroundPicture, &toolkit::Image::mouseDown, this,
+            [this](Qt::MouseButton button) { startWindowDrag(button); });
+    connect(seriesEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterSeriesKey);
+    connect(seriesEdit, &toolkit::Edit::changed, this, &MainWindow::seriesChanged);
+    connect(digitsEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterDigitsKey);
+    connect(digitsEdit, &toolkit::Edit::changed, this, &MainWindow::digitsChanged);
+    connect(okButton, &QPushButton::clicked, this, &MainWindow::checkEnteredNumber);
+    connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearEntry);
+    connect(aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
+    connect(webSiteButton, &QAbstractButton::clicked, this, &MainWindow::openWebSite);
+    connect(helpButton, &QAbstractButton::clicked, this, &MainWindow::showHelp);
+    connect(minimizeButton, &QAbstractButton::clicked, this, &MainWindow::minimizeWindows);
+    connect(exitButton, &QAbstractButton::clicked, this, &MainWindow::exitProgram);
+    connect(aboutItem, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(helpItem, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(webSiteItem, &QAction::triggered, this, &MainWindow::openWebSite);
+    connect(minimizeItem, &QAction::triggered, this, &MainWindow::minimizeWindows);
+    connect(exitItem, &QAction::triggered, this, &MainWindow::exitProgram);
+}
+
+void MainWindow::createWorkingFile() {
+    writeWorkingFile(workingFile_.toStdString(), numberList());
+}
+
+void MainWindow::setAboutWindow(AboutWindow* about) {
+    about_ = about;
+    connect(about, &AboutWindow::dismissed, this, [this] { setTranslucencyEnabled(false); });
+}
+
+void MainWindow::firstShown() {
+    repaint();
+    seriesEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::startWindowDrag(Qt::MouseButton button) {
+    // The right button belongs to the pop-up menu: a move the window manager started with it
+    // would swallow the menu.
+    if (button == Qt::RightButton)
+        return;
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu opens centred on the point of the request.
+    const QSize menuSize = popupMenu->sizeHint();
+    popupMenu->popup(event->globalPos() - QPoint(menuSize.width() / 2, 0));
+    event->accept();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the run, the same way as the exit command.
+    event->accept();
+    toolkit::terminate();
+}

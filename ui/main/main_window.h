@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ui/toolkit/form.h"
+
+#include <QPointer>
+#include <QString>
+
+class AboutWindow;
+class QAction;
+class QMenu;
+
+namespace toolkit {
+class Button;
+class Edit;
+class Gauge;
+class Image;
+class HintManager;
+class Label;
+class SkinManager;
+class SkinProvider;
+class SpeedButton;
+class TrayIcon;
+} // namespace toolkit
+
+// The main window: a borderless banknote picture with the number entry, the progress gauge and
+// the side buttons on it. The number is typed as two series letters and up to eight digits; OK
+// or Enter checks it against the working file, Clear starts over.
+class MainWindow : public toolkit::Form {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    // Deletes the working file.
+    ~MainWindow() override;
+
+    // Writes the working file. May throw; the caller reports the error and goes on.
+    void createWorkingFile();
+    QString workingFilePath() const { return workingFile_; }
+
+    // The window the about command shows over this one, dimmed until the user dismisses it.
+    // Owned by the caller, who keeps it alive as long as this window.
+    void setAboutWindow(AboutWindow* about);
+
+    // The controls, reached by the widget tests.
+    toolkit::Image* backgroundPicture;
+    toolkit::Image* titlePicture;
+    toolkit::Label* promptLabel;
+    toolkit::Edit* seriesEdit;
+    toolkit::Edit* digitsEdit;
+    toolkit::Edit* resultEdit;
+    toolkit::Button* okButton;
+    toolkit::Button* clearButton;
+    toolkit::Gauge* progressGauge;
+    toolkit::SpeedButton* aboutButton;
+    toolkit::SpeedButton* webSiteButton;
+    toolkit::SpeedButton* helpButton;
+    toolkit::SpeedButton* minimizeButton;
+    toolkit::SpeedButton* exitButton;
+    QMenu* popupMenu;
+    QAction* aboutItem;
+    QAction* helpItem;
+    QAction* webSiteItem;
+    QAction* minimizeItem;
+    QAction* menuSeparator;
+    QAction* exitItem;
+    toolkit::SkinManager* skinManager;
+    toolkit::SkinProvider* skinProvider;
+    toolkit::HintManager* hintManager;
+    toolkit::TrayIcon* trayIcon;
+
+protected:
+    void firstShown() override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createMenu();
+    void createLook();
+    void connectCommands();
+
+    // Number entry (entry.cpp). The key filters see each character key before the field does,
+    // by its Windows-1251 code, and decide whether the field takes it.
+    void filterSeriesKey(char32_t character);
+    void seriesChanged();
+    void filterDigitsKey(char32_t character);
+    void digitsChanged();
+    void checkEnteredNumber();
+    void clearEntry();
+    // Series letters followed by digits, as the fields hold them.
+    QString enteredNumber() const;
+
+    // The check itself (check.cpp): scans the working file and reports the outcome.
+    void runCheck(const QString& number);
+
+    // The five commands of the side buttons and the pop-up menu (commands.cpp).
+    void showAbout();
+    void openWebSite();
+    void showHelp();
+    void minimizeWindows();
+    void exitProgram();
+
+    // A press on the background picture drags the window.
+    void startWindowDrag(Qt::MouseButton button);
+
+    QString workingFile_;
+    QPointer<AboutWindow> about_;
+};

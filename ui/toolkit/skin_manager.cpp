@@ -1,0 +1,221 @@
+#include "ui/toolkit/skin_manager.h"
+
+#include "ui/toolkit/button_face.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/menu_style.h"
+#include "ui/toolkit/speed_button.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+void setAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour) {
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, role, colour);
+}
+
+QString& builtInFile() {
+    static QString path = QStringLiteral(":/assets/topaz.skin");
+    return path;
+}
+
+QString& outsideFolder() {
+    static QString folder;
+    return folder;
+}
+
+const char* const kProvidedProperty = "skinProvided";
+
+} // namespace
+
+QString skinSectionOf(const QWidget* control) {
+    const QVariant own = control->property("skinSection");
+    if (own.isValid())
+        return own.toString();
+    if (qobject_cast<const SpeedButton*>(control) != nullptr)
+        return QStringLiteral("SPEEDBUTTON");
+    if (qobject_cast<const QPushButton*>(control) != nullptr)
+        return QStringLiteral("BUTTON");
+    if (qobject_cast<const QLineEdit*>(control) != nullptr)
+        return QStringLiteral("EDIT");
+    if (qobject_cast<const Gauge*>(control) != nullptr)
+        return QStringLiteral("GAUGE");
+    return {};
+}
+
+// ---- SkinManager -----------------------------------------------------------------------------
+
+SkinManager::SkinManager(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("skinManager"));
+    // An outside skin of the wanted name wins; otherwise the built-in one, under its own name.
+    if (!outsideFolder().isEmpty())
+        skin_ = Skin::load(QDir(outsideFolder()).filePath(wantedSkinName() + QStringLiteral(".skin")));
+    if (!skin_)
+        skin_ = Skin::load(builtInFile());
+    if (skin_ && section(QStringLiteral("FORM")) != nullptr) {
+        const SkinSection* form = section(QStringLiteral("FORM"));
+        menuStyle_ =
+            new MenuStyle(*form, section(QStringLiteral("ICOLINE")), section(QStringLiteral("BUTTON")));
+        menuStyle_->setParent(this);
+    }
+    qApp->installEventFilter(this);
+}
+
+SkinManager::~SkinManager() {
+    // Menus may outlive the manager; they go back to the application's style rather than keep
+    // one that is about to be deleted.
+    if (menuStyle_ != nullptr) {
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            if (widget->style() == menuStyle_)
+                widget->setStyle(nullptr);
+        }
+    }
+}
+
+const SkinSection* SkinManager::section(const QString& name) const {
+    return skin_ ? skin_->section(name) : nullptr;
+}
+
+QString SkinManager::builtInSkinFile() {
+    return builtInFile();
+}
+
+void SkinManager::setBuiltInSkinFile(const QString& path) {
+    builtInFile() = path;
+}
+
+QString SkinManager::skinsFolder() {
+    return outsideFolder();
+}
+
+void SkinManager::setSkinsFolder(const QString& folder) {
+    outsideFolder() = folder;
+}
+
+void SkinManager::skinControl(QWidget* control, const QString& name) const {
+    const SkinSection* s = name.isEmpty() ? nullptr : section(name);
+    if (s == nullptr)
+        return;
+    if (auto* side = qobject_cast<SpeedButton*>(control)) {
+        side->setFaceColors(s->ground, s->text, s->border.isValid() ? s->border : s->ground);
+        side->setFade(s->fadeSteps, s->restAlpha, s->hotAlpha);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (auto* face = button->findChild<ButtonFace*>(QString(), Qt::FindDirectChildrenOnly))
+            face->setSection(*s);
+        else
+            new ButtonFace(button, *s);
+    } else if (auto* gauge = qobject_cast<Gauge*>(control)) {
+        gauge->setColors(s->bar.isValid() ? s->bar : s->text, s->ground, s->text);
+    } else {
+        // Edit fields and anything else: the ground behind the text, and the text colour where
+        // the section has one (an edit keeps its font's colour).
+        QPalette colours = control->palette();
+        setAllGroups(colours, QPalette::Base, s->ground);
+        if (s->text.isValid())
+            setAllGroups(colours, QPalette::Text, s->text);
+        control->setPalette(colours);
+    }
+}
+
+void SkinManager::skinWindow(QWidget* window, const QString& name) const {
+    const SkinSection* s = section(name);
+    if (s == nullptr)
+        return;
+    QPalette colours = window->palette();
+    setAllGroups(colours, QPalette::Window, s->ground);
+    setAllGroups(colours, QPalette::WindowText, s->text);
+    setAllGroups(colours, QPalette::ButtonText, s->text);
+    window->setPalette(colours);
+    window->setAutoFillBackground(true);
+    const auto children = window->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            // Labels draw on the window, so they take its text colour.
+            QPalette own = label->palette();
+            setAllGroups(own, QPalette::WindowText, s->text);
+            label->setPalette(own);
+            continue;
+        }
+        skinControl(child, skinSectionOf(child));
+    }
+}
+
+void SkinManager::skinMenu(QMenu* menu) const {
+    if (menuStyle_ == nullptr || menu->style() == menuStyle_)
+        return;
+    menu->setStyle(menuStyle_);
+}
+
+void SkinManager::skinTopLevel(QWidget* window) {
+    if (!active() || window->property(kProvidedProperty).toBool())
+        return;
+    if (auto* menu = qobject_cast<QMenu*>(window)) {
+        skinMenu(menu);
+        return;
+    }
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return;
+    if (qobject_cast<QMessageBox*>(window) != nullptr) {
+        // A box over a plain-skinned window (the About window) keeps the desktop's look.
+        plainWindows_.removeAll(nullptr);
+        const bool plainShown = std::any_of(plainWindows_.cbegin(), plainWindows_.cend(),
+                                            [](const QPointer<QWidget>& w) { return w->isVisible(); });
+        if (!plainShown)
+            skinWindow(window, QStringLiteral("FORM"));
+        return;
+    }
+    if (!plainWindows_.contains(window))
+        plainWindows_.append(window);
+    skinWindow(window, QStringLiteral("FORM"));
+}
+
+bool SkinManager::eventFilter(QObject* watched, QEvent* event) {
+    // Show arrives before the window reaches the screen, so nothing flashes in the plain look.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow())
+            skinTopLevel(widget);
+    }
+    return false;
+}
+
+// ---- SkinProvider ----------------------------------------------------------------------------
+
+SkinProvider::SkinProvider(QWidget* window, const QString& section, SkinManager* manager)
+    : QObject(window), window_(window), section_(section), manager_(manager) {
+    setObjectName(QStringLiteral("skinProvider"));
+    window->setProperty(kProvidedProperty, true);
+    if (manager_ != nullptr && manager_->active()) {
+        manager_->skinWindow(window, section_);
+        const auto menus = window->findChildren<QMenu*>();
+        for (QMenu* menu : menus)
+            manager_->skinMenu(menu);
+    }
+    window->installEventFilter(this);
+}
+
+bool SkinProvider::eventFilter(QObject* watched, QEvent* event) {
+    // A control added after the window was built is skinned when it is first polished.
+    if (watched == window_ && event->type() == QEvent::ChildPolished && manager_ != nullptr &&
+        manager_->active()) {
+        auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+        if (child != nullptr && !child->isWindow())
+            manager_->skinControl(child, skinSectionOf(child));
+    }
+    return false;
+}
+
+} // namespace toolkit
