@@ -1,8 +1,8 @@
 // The whole check over a working file of arbitrary bytes and an entered number of 0 to 10
 // bytes, optionally placed so that the data straddles the reader's 64 KiB read. The host
 // records every call: the outcome and the line that decides it are the plain rule's, the
-// gauge moves once per line read, the boxes come in their order and the clipboard gets the
-// number.
+// gauge moves once per line read, the boxes come in their order and the clipboard is asked for
+// the number.
 
 #include "check/number_check.h"
 
@@ -22,9 +22,6 @@ namespace {
 
 class RecordingHost : public bankolt::CheckHost {
 public:
-    explicit RecordingHost(std::string entered) : entered_(std::move(entered)) {}
-
-    std::string enteredNumber() override { return entered_; }
     void advanceGauge() override { ++gauge; }
     void showCounterfeit() override { events.push_back("counterfeit"); }
     void showNotFound() override { events.push_back("notFound"); }
@@ -32,17 +29,12 @@ public:
         events.push_back("failure");
         return true;
     }
-    void copyToClipboard(std::string_view number) override {
-        events.push_back("clipboard " + std::string(number));
-    }
+    void copyNumberToClipboard() override { events.push_back("clipboard"); }
     void openWebSite() override { events.push_back("webSite"); }
     void terminate() override { events.push_back("terminate"); }
 
     std::size_t gauge = 0;
     std::vector<std::string> events;
-
-private:
-    std::string entered_;
 };
 
 const std::string& workingFilePath() {
@@ -83,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string& path = workingFilePath();
     require(writeAll(path, file), "the file is written");
-    RecordingHost host(entered);
-    const bankolt::CheckOutcome outcome = bankolt::runCheck(path, host);
+    RecordingHost host;
+    const bankolt::CheckOutcome outcome = bankolt::runCheck(path, entered, host);
 
     const bankolt::test::PlainResult expected = bankolt::test::plainCheck(file, entered);
     require(host.gauge == expected.linesRead, "the gauge counts every line read, up to the deciding one");
     if (expected.found) {
         require(outcome == bankolt::CheckOutcome::Counterfeit, "a listed number is found");
-        require(host.events == std::vector<std::string>{"counterfeit", "clipboard " + entered},
+        require(host.events == std::vector<std::string>{"counterfeit", "clipboard"},
                 "the box, then the number on the clipboard");
     } else {
         require(outcome == bankolt::CheckOutcome::NotFound, "an unlisted number is not found");

@@ -11,9 +11,6 @@ namespace {
 
 class CountingHost : public CheckHost {
 public:
-    explicit CountingHost(std::string entered) : entered_(std::move(entered)) {}
-
-    std::string enteredNumber() override { return entered_; }
     void advanceGauge() override { ++linesRead; }
     void showCounterfeit() override {}
     void showNotFound() override {}
@@ -21,16 +18,13 @@ public:
         failed = true;
         return true;
     }
-    void copyToClipboard(std::string_view number) override { copied = number; }
+    void copyNumberToClipboard() override { copied = true; }
     void openWebSite() override {}
     void terminate() override {}
 
     std::size_t linesRead = 0;
     bool failed = false;
-    std::string copied;
-
-private:
-    std::string entered_;
+    bool copied = false;
 };
 
 // Random working files and numbers made of what matters to the rule: series letters in both
@@ -109,8 +103,8 @@ TEST(Differential, CheckAgreesWithThePlainRule) {
         const std::string data = generate.file(entered);
         test::writeFile(path, data);
 
-        CountingHost host(entered);
-        const CheckOutcome outcome = runCheck(path, host);
+        CountingHost host;
+        const CheckOutcome outcome = runCheck(path, entered, host);
         const test::PlainResult expected = test::plainCheck(data, entered);
 
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", number " << testing::PrintToString(entered)
@@ -118,7 +112,7 @@ TEST(Differential, CheckAgreesWithThePlainRule) {
         ASSERT_FALSE(host.failed);
         ASSERT_EQ(outcome, expected.found ? CheckOutcome::Counterfeit : CheckOutcome::NotFound);
         ASSERT_EQ(host.linesRead, expected.linesRead);
-        ASSERT_EQ(host.copied, expected.found ? entered : "");
+        ASSERT_EQ(host.copied, expected.found);
         found += expected.found;
     }
     // The generator is only useful if both outcomes come up often.
