@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         AboutWindow about; // built hidden, shown by the about command
         mainWindow.setAboutWindow(&about);
 
-        code = app.exec();
+        code = toolkit::runEventLoop();
 
         // Exit sequence: hide everything; leaving the block then destroys the About window before
         // the main window, whose destruction deletes the working file.

@@ -7,7 +7,7 @@ build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxc
        libgtest-dev googletest fonts-liberation)
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
-      x11-xserver-utils dbus dbus-x11 imagemagick attr)
+      x11-xserver-utils dbus dbus-x11 imagemagick attr parcellite util-linux)
 bench=(libbenchmark-dev)
 fuzz=(clang libclang-rt-dev)
 

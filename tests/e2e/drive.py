@@ -232,6 +232,7 @@ class Program:
             cwd = tempfile.mkdtemp(dir=scratch)
         self.cwd = cwd
         self.proc = None
+        self.prefix = []  # a command that execs the program, e.g. to set a resource limit
 
     @property
     def pid(self):
@@ -244,7 +245,7 @@ class Program:
     def start(self):
         env = self.desktop.env(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                                QT_QPA_PLATFORM="xcb")
-        self.proc = self.desktop.spawn("bankolt", [self.binary], env=env, cwd=self.cwd)
+        self.proc = self.desktop.spawn("bankolt", self.prefix + [self.binary], env=env, cwd=self.cwd)
         return self
 
     def running(self):
