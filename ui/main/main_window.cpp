@@ -152,9 +152,11 @@ void MainWindow::createControls() {
     seriesEdit = makeEdit("seriesEdit", {8, 96, 25, 21}, QStringLiteral("Вводим две буковки"),
                           QStringLiteral("Серия"));
     seriesEdit->setUpperCase(true);
+    seriesEdit->setAccepted(isSeriesLetter);
     seriesEdit->setMaxLength(2);
     digitsEdit =
         makeEdit("digitsEdit", {40, 96, 89, 21}, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
+    digitsEdit->setAccepted(isDigit);
     digitsEdit->setMaxLength(8);
     digitsEdit->setEnabled(false);
     resultEdit = makeEdit("resultEdit", {8, 96, 121, 21}, QStringLiteral("Последний введенный номерок"),
