@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench fuzz format clean
+.PHONY: all build run test test-asan bench bench-cli fuzz format lint clean
 
 all: build
 
@@ -37,8 +37,24 @@ fuzz:
 	cmake --build --preset fuzz
 	fuzz/run.sh $(FUZZ_SECONDS)
 
+# bankolt-check against grep -F -f on a million numbers, side by side.
+bench-cli:
+	scripts/install-deps.sh bench
+	cmake --preset bench
+	cmake --build --preset bench --target bankolt-check
+	python3 bench/cli_vs_grep.py --binary build-bench/bankolt-check --list assets/1000.bas
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# clang-tidy with the checks in .clang-tidy over our own sources (it needs the build's compile
+# commands and generated headers), and flake8 over the end-to-end suite.
+lint:
+	scripts/install-deps.sh test
+	cmake --preset default
+	cmake --build --preset default
+	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|ui|assets|tests|bench)/.*\.cpp$$'
+	/usr/bin/python3 -m flake8 tests/e2e
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -6,6 +6,7 @@
 #include "check/number_list.h"
 #include "check/unique_fd.h"
 #include "check/working_file.h"
+#include "tests/support/scratch_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -30,16 +31,8 @@ public:
     void terminate() override {}
 };
 
-std::filesystem::path scratchDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/bankolt-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 void NotFoundCheck(benchmark::State& state) {
-    const auto dir = scratchDir();
+    const test::ScratchDir dir;
     const std::string path = dir / kWorkingFileName;
     writeWorkingFile(path, numberList());
     QuietHost host;
@@ -50,14 +43,13 @@ void NotFoundCheck(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numberList().size()));
     removeWorkingFile(path);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(NotFoundCheck);
 
 // Reads a file of `size` bytes made of `line` repeated, keeping 10 bytes of each line as a
 // check does for a number typed in full.
 void ReadLines(benchmark::State& state, const std::string& line) {
-    const auto dir = scratchDir();
+    const test::ScratchDir dir;
     const std::string path = dir / "lines";
     const auto size = static_cast<std::size_t>(state.range(0));
     {
@@ -76,7 +68,6 @@ void ReadLines(benchmark::State& state, const std::string& line) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK_CAPTURE(ReadLines, list_lines, std::string(numberList()) + "\r\n")->Arg(64 << 20);
 BENCHMARK_CAPTURE(ReadLines, one_huge_line, std::string(1 << 20, '7'))->Arg(256 << 20);

@@ -16,11 +16,18 @@ LineReader::LineReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_
     head_.reserve(keep);
 }
 
+LineReader::LineReader(std::string_view data, std::size_t keep)
+    : fd_(-1), keep_(keep), buffer_(data), end_(data.size()), eof_(true) {
+    head_.reserve(keep);
+}
+
 bool LineReader::fill() {
     if (pos_ < end_)
         return true;
     if (eof_)
         return false;
+    if (beforeRead_)
+        beforeRead_();
     ssize_t n;
     do {
         n = ::read(fd_, buffer_.data(), buffer_.size());
@@ -38,6 +45,21 @@ bool LineReader::atEnd() {
 }
 
 LineReader::Line LineReader::next() {
+    // The usual line lies whole in the data already read and is short enough to keep: it is
+    // handed out where it lies, without a copy.
+    if (pos_ < end_) {
+        const char* begin = buffer_.data() + pos_;
+        if (const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_))) {
+            std::string_view bytes(begin, static_cast<std::size_t>(lf - begin));
+            if (!bytes.empty() && bytes.back() == '\r')
+                bytes.remove_suffix(1);
+            if (bytes.size() <= keep_) {
+                pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+                return Line{bytes, false, false};
+            }
+        }
+    }
+
     head_.clear();
     Line line;
     auto append = [&](std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,18 @@ public:
     };
 
     LineReader(int fd, std::size_t keep);
+    // Reads the lines of `data`, which is copied; no file is involved.
+    LineReader(std::string_view data, std::size_t keep);
+
+    // `hook` runs right before every read from the file, that is whenever every byte read so far
+    // has been handed out and the next read may wait for more: a caller that answers line by
+    // line flushes its answers there, so that whoever feeds the file sees them in time.
+    void beforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
 
     // True when no further line can be read.
     bool atEnd();
 
-    // The next line; only valid until the next call. Call only when !atEnd().
+    // The next line; its head is only valid until the next call. Call only when !atEnd().
     Line next();
 
 private:
@@ -40,6 +48,7 @@ private:
     std::size_t end_ = 0;
     bool eof_ = false;
     std::string head_;
+    std::function<void()> beforeRead_;
 };
 
 } // namespace bankolt

@@ -40,11 +40,19 @@ bool sameLetter(char a, char b) {
 
 } // namespace
 
-bool lineMatches(std::string_view line, std::string_view entered) {
+std::string_view withoutTrailingBlanks(std::string_view line) {
     const std::size_t last = line.find_last_not_of("\t ");
-    if (last == line.npos)
+    return line.substr(0, last == line.npos ? 0 : last + 1);
+}
+
+unsigned char foldLookAlike(unsigned char byte) {
+    return kFold[byte];
+}
+
+bool lineMatches(std::string_view line, std::string_view entered) {
+    line = withoutTrailingBlanks(line);
+    if (line.empty())
         return false;
-    line = line.substr(0, last + 1);
     return std::search(entered.begin(), entered.end(), line.begin(), line.end(), sameLetter) != entered.end();
 }
 

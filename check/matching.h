@@ -15,4 +15,14 @@ namespace bankolt {
 // An empty line (after the trailing blanks are removed) never matches.
 bool lineMatches(std::string_view line, std::string_view entered);
 
+// The two halves of that comparison, for code that compares many numbers with many lines at once
+// and must agree with lineMatches exactly.
+
+// `line` without its trailing TAB and blank characters.
+std::string_view withoutTrailingBlanks(std::string_view line);
+
+// The byte a Windows-1251 byte compares as: a Latin look-alike capital becomes its Cyrillic
+// twin, every other byte stays itself.
+unsigned char foldLookAlike(unsigned char byte);
+
 } // namespace bankolt

@@ -18,8 +18,7 @@ namespace {
 }
 
 CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& host) {
-    // O_NONBLOCK keeps a FIFO under the name from blocking the open; it is refused right after.
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
     if (!fd)
         fail("open");
     struct stat st {};

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace bankolt {
+
+// Added to the access mode whenever a file is opened by a name that something else may have
+// replaced: O_NOFOLLOW refuses a symbolic link, O_NONBLOCK opens a FIFO without waiting for a
+// peer (so the fstat that follows can refuse it), O_NOCTTY keeps a terminal from becoming ours.
+inline constexpr int kOpenByNameFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Owns a file descriptor and closes it on every way out, exceptions included.
 class UniqueFd {

@@ -168,7 +168,7 @@ void writeWorkingFile(const std::string& path, std::string_view data) {
 }
 
 void removeWorkingFile(const std::string& path) noexcept {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
     struct stat st {};
     if (!fd || fstat(fd.get(), &st) != 0 || !isWorkingFile(fd.get(), st))
         return;

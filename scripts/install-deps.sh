@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|fuzz
+# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
        libgtest-dev googletest fonts-liberation)
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
-      x11-xserver-utils dbus dbus-x11 imagemagick attr parcellite util-linux)
+      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux)
 bench=(libbenchmark-dev)
 fuzz=(clang libclang-rt-dev)
+# The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
+# DejaVu Serif (the banknote's print).
+assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
 
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
@@ -17,7 +20,8 @@ case "${1:-build}" in
   test) want=("${build[@]}" "${test[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|fuzz" >&2; exit 2 ;;
+  assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
+  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -8,6 +8,7 @@
 #include "containers.h"
 #include "jpeg_writer.h"
 #include "pictures.h"
+#include "ui/main/layout.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -20,7 +21,7 @@
 
 namespace {
 
-// The font files, as Debian installs them (packages in make-assets.sh).
+// The font files, as Debian installs them (the assetgen list of scripts/install-deps.sh).
 assetgen::FontFiles debianFonts() {
     return {
         QStringLiteral("/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf"),
@@ -51,11 +52,16 @@ void preview(const QString& previewDir, const QString& name, const QImage& image
 // The background with the main window's things drawn roughly where they go, to judge whether
 // they stay readable on it.
 QImage layoutSketch(const QImage& background, const QImage& title) {
-    QImage sketch(509, 228, QImage::Format_RGB32);
+    QImage sketch(layout::kWindow, QImage::Format_RGB32);
     sketch.fill(Qt::white);
     QPainter p(&sketch);
-    p.drawImage(0, -1, background);
-    p.drawImage(30, 14, title);
+    p.drawImage(layout::kBackground, background);
+    // The window centres the title in its box.
+    p.drawImage(layout::kTitle.topLeft() + QPoint((layout::kTitle.width() - title.width()) / 2,
+                                                  (layout::kTitle.height() - title.height()) / 2),
+                title);
+    // Outlines drawn inside the boxes, as the controls draw their frames.
+    const auto outline = [&p](const QRect& box) { p.drawRect(box.adjusted(0, 0, -1, -1)); };
     QFont bold(QStringLiteral("DejaVu Sans"));
     bold.setPixelSize(11);
     bold.setBold(true);
@@ -63,25 +69,25 @@ QImage layoutSketch(const QImage& background, const QImage& title) {
     plain.setBold(false);
     p.setFont(bold);
     p.setPen(QColor(36, 44, 53));
-    p.drawText(QRect(8, 80, 103, 13), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Введите номер:  "));
+    p.drawText(layout::kPrompt, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Введите номер:  "));
     p.setPen(QColor(120, 120, 120));
     p.setBrush(Qt::white);
-    p.drawRect(8, 96, 24, 20);
-    p.drawRect(40, 96, 88, 20);
+    outline(layout::kSeries);
+    outline(layout::kDigits);
     p.setBrush(QColor(225, 225, 225));
-    p.drawRect(8, 120, 58, 16);
-    p.drawRect(72, 120, 56, 16);
+    outline(layout::kClear);
+    outline(layout::kOk);
     p.setBrush(Qt::white);
-    p.drawRect(8, 144, 119, 8);
+    outline(layout::kGauge);
     p.setFont(plain);
     p.setPen(Qt::black);
-    p.drawText(QRect(8, 120, 59, 17), Qt::AlignCenter, QStringLiteral("Очистить"));
-    p.drawText(QRect(72, 120, 57, 17), Qt::AlignCenter, QStringLiteral("OK"));
+    p.drawText(layout::kClear, Qt::AlignCenter, QStringLiteral("Очистить"));
+    p.drawText(layout::kOk, Qt::AlignCenter, QStringLiteral("OK"));
     const QStringList captions = {QStringLiteral("О Программе"), QStringLiteral("На Сайт"),
                                   QStringLiteral("Справка"), QStringLiteral("Свернуть"),
                                   QStringLiteral("Выход")};
     for (int i = 0; i < captions.size(); ++i) {
-        p.drawText(QRect(408, 39 + 28 * i, 93, 22), Qt::AlignCenter, captions[i]);
+        p.drawText(layout::sideButton(i), Qt::AlignCenter, captions[i]);
     }
     p.end();
     return sketch;

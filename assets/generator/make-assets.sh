@@ -11,23 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build-assetgen}"
 preview="${2:-}"
 
-# Z003 (script lettering with Cyrillic), Lobster (the title), DejaVu Serif (the banknote's print).
-fonts=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
-missing=()
-for p in "${fonts[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-"$root/scripts/install-deps.sh" build
+"$root/scripts/install-deps.sh" assetgen
 cmake -S "$root" -B "$build" -DBANKOLT_ASSETGEN=ON
 cmake --build "$build" -j2 --target bankolt_assetgen
 if [ -n "$preview" ]; then

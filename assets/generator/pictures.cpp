@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "generated/version.h"
 #include "lettering.h"
 
 #include <QLinearGradient>
@@ -474,7 +475,7 @@ QImage title(const FontFiles& fonts) {
     QImage coverage(350, 55, QImage::Format_ARGB32_Premultiplied);
     coverage.fill(Qt::transparent);
     const QRawFont font = fontFromFile(fonts.lettering, 44);
-    QPainterPath text = textOutline(font, QStringLiteral("Bankolt v2.0.0"), 0.5);
+    QPainterPath text = textOutline(font, QStringLiteral("Bankolt v" BANKOLT_VERSION), 0.5);
     const QRectF ink = text.boundingRect();
     const QRectF room = QRectF(coverage.rect()).adjusted(3, 3, -3, -3);
     const qreal scale = std::min(room.width() / ink.width(), room.height() / ink.height());

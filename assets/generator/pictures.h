@@ -19,7 +19,7 @@ struct FontFiles {
 // them are kept light and quiet.
 QImage banknote(const FontFiles& fonts);
 
-// "Bankolt v2.0.0" in black lettering on a transparent ground, 350 × 55. The alpha values are
+// "Bankolt v<version>" in black lettering on a transparent ground, 350 × 55. The alpha values are
 // quantised to 0, 16, 32 … 240 and 255.
 QImage title(const FontFiles& fonts);
 

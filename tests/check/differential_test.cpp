@@ -94,7 +94,7 @@ private:
 
 // The real check, with its bounded reading, against the plain rule over many random files.
 TEST(Differential, CheckAgreesWithThePlainRule) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string path = dir / "1000.bas";
     std::size_t found = 0;
     for (unsigned seed = 1; seed <= 3000; ++seed) {

@@ -137,7 +137,7 @@ TEST(LineReader, VeryLongLineKeepsOnlyItsHead) {
 }
 
 TEST(LineReader, ReadErrorThrows) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const UniqueFd fd(open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(fd);
     LineReader reader(fd.get(), 10);

@@ -84,7 +84,7 @@ protected:
     void SetUp() override { writeWorkingFile(path, numberList()); }
     void TearDown() override { removeWorkingFile(path); }
 
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string path = dir / kWorkingFileName;
 };
 

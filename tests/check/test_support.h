@@ -1,8 +1,8 @@
 #pragma once
 
 #include "check/cp1251.h"
+#include "tests/support/scratch_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,30 +34,6 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
     if (!out.flush())
         throw std::runtime_error("cannot write " + path.string());
 }
-
-// A fresh directory on a disk file system ($TMPDIR or /tmp), removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bankolt-check-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs `body` in a child process and returns what it reported, so that process-wide changes
 // (limits, user id) stay in the child.

@@ -67,7 +67,7 @@ protected:
         return "Cannot create file \"" + path + "\". " + std::string(text);
     }
 
-    test::TempDir dir;
+    test::ScratchDir dir;
     const std::string path = dir / kWorkingFileName;
 };
 

@@ -62,7 +62,6 @@ class StartUp(E2ETest):
         wait_for(lambda: a11y.find_all(run.app, "tool tip", APP_TITLE, showing=True),
                  what="the tooltip to read %r over AT-SPI" % APP_TITLE)
 
-
     def test_tray_icon_comes_back_when_the_tray_host_restarts(self):
         run = self.launch()
         wait_for(lambda: drive.tray_icon(self.desktop, run.program.pid),

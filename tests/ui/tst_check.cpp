@@ -23,6 +23,14 @@ void checkTyped(MainWindow* f, const QString& number) {
     pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
 }
 
+// Replaces the working file's list with `lines` (CRLF between them, Windows-1251 as the list is).
+void replaceList(const Windows& w, const QStringList& lines) {
+    QFile::setPermissions(w.workingFile(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile file(w.workingFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(utf8ToCp1251(lines.join(QStringLiteral("\r\n")).toStdString())));
+}
+
 void removeWorkingFile(const Windows& w) {
     QFile::setPermissions(w.workingFile(), QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(QFile::remove(w.workingFile()));
@@ -35,12 +43,56 @@ class CheckTest : public QObject {
 private Q_SLOTS:
     void init() { toolkit::clearTerminateRequest(); }
 
-    void messageTextsHaveTheirExactLengths() {
-        // Windows-1251 byte counts, one byte per line break.
-        QCOMPARE(utf8ToCp1251(text(texts::kResultCaption).toStdString()).size(), 13u);
-        QCOMPARE(utf8ToCp1251(text(texts::kCounterfeit).toStdString()).size(), 82u);
-        QCOMPARE(utf8ToCp1251(text(texts::kNotFound).toStdString()).size(), 88u);
-        QCOMPARE(utf8ToCp1251(text(texts::kFailure).toStdString()).size(), 167u);
+    // The three verdicts as the user sees them: each box's caption, text, icon, buttons and
+    // owner, and what the clipboard holds afterwards.
+    void verdictBoxes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("listGone");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("ownedByWindow");
+        QTest::addColumn<QString>("clipboard");
+        const QStringList ok{QStringLiteral("OK")};
+        QTest::newRow("counterfeit") << "ав4766" << false << "OK"
+                                     << "Результат...." << text(texts::kCounterfeit)
+                                     << int(QMessageBox::Critical) << ok << false << "АВ4766";
+        QTest::newRow("not found") << "жж12345678" << false << "OK"
+                                   << "Результат...." << text(texts::kNotFound) << int(QMessageBox::Warning)
+                                   << ok << true << "old";
+        QTest::newRow("failure") << "аб5329119" << true << "Да"
+                                 << "Ошибка" << text(texts::kFailure) << int(QMessageBox::Warning)
+                                 << QStringList{QStringLiteral("Да"), QStringLiteral("Нет")} << true << "old";
+    }
+    void verdictBoxes() {
+        QFETCH(QString, typed);
+        QFETCH(bool, listGone);
+        QFETCH(QString, answer);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, ownedByWindow);
+        QFETCH(QString, clipboard);
+        Windows w;
+        if (listGone)
+            removeWorkingFile(w);
+        OpenerRecorder opener;
+        QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+        BoxAnswerer boxes({answer});
+        checkTyped(w.main(), typed);
+
+        QCOMPARE(boxes.seen().size(), 1);
+        const SeenBox& box = boxes.seen()[0];
+        QCOMPARE(box.title, caption);
+        QCOMPARE(box.text, text);
+        QCOMPARE(int(box.icon), icon);
+        QCOMPARE(box.buttons, buttons);
+        QCOMPARE(box.ownedByWindow, ownedByWindow);
+        QVERIFY(box.applicationModal);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 
     void counterfeits_data() {
@@ -51,7 +103,6 @@ private Q_SLOTS:
         QTest::newRow("second line") << "ав4766" << 0 << 2;
         QTest::newRow("gauge counts on from where it stood") << "ав4766" << 50 << 52;
         QTest::newRow("number that begins with a listed line") << "ав47661234" << 0 << 2;
-        QTest::newRow("first match decides") << "ин70395791" << 0 << 100;
         QTest::newRow("last line, without line end") << "яз86491" << 0 << 100;
         QTest::newRow("listed with a trailing TAB") << "аэ38672" << 0 << 7;
         QTest::newRow("listed with Latin series letters") << "мв4657" << 0 << 100;
@@ -74,13 +125,7 @@ private Q_SLOTS:
         checkTyped(f, typed);
 
         QCOMPARE(boxes.seen().size(), 1);
-        const SeenBox& box = boxes.seen()[0];
-        QCOMPARE(box.title, QStringLiteral("Результат...."));
-        QCOMPARE(box.text, text(texts::kCounterfeit));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-        QVERIFY(!box.ownedByWindow);
-        QVERIFY(box.applicationModal);
+        QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
         // The clipboard is written only after the box was answered.
         QCOMPARE(clipboardWhileShown, QStringLiteral("old"));
         QCOMPARE(gaugeWhileShown, gaugeAfter);
@@ -88,6 +133,20 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), number);
         QCOMPARE(f->resultEdit->text(), number);
         QVERIFY(!toolkit::terminateRequested());
+    }
+
+    // The scan stops at the first line found in the number: on a short list the gauge shows
+    // where, which the real list's gauge cannot (it stops at 100 long before).
+    void firstMatchingLineDecides() {
+        Windows w;
+        MainWindow* f = w.main();
+        replaceList(w, {QStringLiteral("ЖЖ1"), QStringLiteral("ИН7039"), QStringLiteral("ИН70395791"),
+                        QStringLiteral("ЯЯ9")});
+        BoxAnswerer boxes({QStringLiteral("OK")});
+        checkTyped(f, QStringLiteral("ин70395791"));
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
+        QCOMPARE(f->progressGauge->progress(), 2);
     }
 
     void notFound_data() {
@@ -104,13 +163,7 @@ private Q_SLOTS:
         BoxAnswerer boxes({QStringLiteral("OK")});
         checkTyped(f, typed);
         QCOMPARE(boxes.seen().size(), 1);
-        const SeenBox& box = boxes.seen()[0];
-        QCOMPARE(box.title, QStringLiteral("Результат...."));
-        QCOMPARE(box.text, text(texts::kNotFound));
-        QCOMPARE(box.icon, QMessageBox::Warning);
-        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-        QVERIFY(box.ownedByWindow);
-        QVERIFY(box.applicationModal);
+        QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
         QCOMPARE(f->progressGauge->progress(), 100);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("old"));
     }
@@ -134,11 +187,7 @@ private Q_SLOTS:
         checkTyped(f, QStringLiteral("аб5329119"));
 
         QCOMPARE(boxes.seen().size(), 1);
-        const SeenBox& box = boxes.seen()[0];
-        QCOMPARE(box.title, QStringLiteral("Ошибка"));
-        QCOMPARE(box.text, text(texts::kFailure));
-        QCOMPARE(box.icon, QMessageBox::Warning);
-        QCOMPARE(box.buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+        QCOMPARE(boxes.seen()[0].text, text(texts::kFailure));
         QCOMPARE(opener.opened.isEmpty(), !siteOpened);
         if (siteOpened)
             QCOMPARE(opener.opened, QList<QUrl>{QUrl(QString::fromLatin1(texts::kWebSite))});

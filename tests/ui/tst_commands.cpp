@@ -110,7 +110,9 @@ private Q_SLOTS:
         const auto actions = w.main()->popupMenu->actions();
         for (const QAction* a : actions)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"О программе", "Справка", "На сайт", "Свернуть ", "-", "Выход"}));
+        QCOMPARE(captions, (QStringList{QStringLiteral("О программе"), QStringLiteral("Справка"),
+                                        QStringLiteral("На сайт"), QStringLiteral("Свернуть "),
+                                        QStringLiteral("-"), QStringLiteral("Выход")}));
         QVERIFY(w.main()->menuSeparator->isSeparator());
         QCOMPARE(actions.at(4), w.main()->menuSeparator);
     }
@@ -134,14 +136,44 @@ private Q_SLOTS:
         QApplication::activePopupWidget()->close();
     }
 
-    void webSiteFromButtonAndItem() {
+    // Each side button and its menu item run their own command and no other: the effect of
+    // every command is checked on every row, so a button or item wired to the wrong command fails.
+    void eachCommandFromItsButtonAndItsItem_data() {
+        QTest::addColumn<int>("command"); // the side buttons' order: about, site, help, minimise, exit
+        QTest::addColumn<bool>("fromMenu");
+        const char* names[] = {"about", "web site", "help", "minimize", "exit"};
+        for (int command = 0; command < 5; ++command) {
+            QTest::addRow("%s button", names[command]) << command << false;
+            QTest::addRow("%s item", names[command]) << command << true;
+        }
+    }
+    void eachCommandFromItsButtonAndItsItem() {
+        QFETCH(int, command);
+        QFETCH(bool, fromMenu);
+        QFile page(helpPath());
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
         Windows w;
+        MainWindow* f = w.main();
         OpenerRecorder opener;
-        QTest::mouseClick(w.main()->webSiteButton, Qt::LeftButton);
-        w.main()->webSiteItem->trigger();
-        const QUrl site(QString::fromLatin1(bankolt::texts::kWebSite));
-        QCOMPARE(opener.opened, (QList<QUrl>{site, site}));
-        QCOMPARE(site.host(), QStringLiteral("www.example.org"));
+        const QList<toolkit::SpeedButton*> buttons{f->aboutButton, f->webSiteButton, f->helpButton,
+                                                   f->minimizeButton, f->exitButton};
+        const QList<QAction*> items{f->aboutItem, f->webSiteItem, f->helpItem, f->minimizeItem, f->exitItem};
+        if (fromMenu)
+            items[command]->trigger();
+        else
+            QTest::mouseClick(buttons[command], Qt::LeftButton);
+
+        QCOMPARE(w.about()->isVisible(), command == 0);
+        QCOMPARE(dimmed(f), command == 0);
+        QList<QUrl> opened;
+        if (command == 1)
+            opened << QUrl(QStringLiteral("https://www.example.org/bankolt/"));
+        if (command == 2)
+            opened << QUrl::fromLocalFile(helpPath());
+        QCOMPARE(opener.opened, opened);
+        QCOMPARE(f->isMinimized(), command == 3);
+        QCOMPARE(toolkit::terminateRequested(), command == 4);
     }
 
     void helpOpensOnlyARegularFileBesideTheProgram_data() {
@@ -202,25 +234,10 @@ private Q_SLOTS:
         }
     }
 
-    void exitFromButtonAndItemRequestsTheEnd() {
-        {
-            Windows w;
-            QTest::mouseClick(w.main()->exitButton, Qt::LeftButton);
-            QVERIFY(toolkit::terminateRequested());
-        }
-        toolkit::clearTerminateRequest();
-        {
-            Windows w;
-            w.main()->exitItem->trigger();
-            QVERIFY(toolkit::terminateRequested());
-        }
-        toolkit::clearTerminateRequest();
-        {
-            // A close request to the main window ends the run the same way.
-            Windows w;
-            w.main()->close();
-            QVERIFY(toolkit::terminateRequested());
-        }
+    void closingTheMainWindowRequestsTheEnd() {
+        Windows w;
+        w.main()->close();
+        QVERIFY(toolkit::terminateRequested());
     }
 };
 

@@ -28,9 +28,9 @@ class EntryTest : public QObject {
     }
 
     struct State {
-        QString series;
+        QStringView series;
         bool digitsEnabled;
-        QString digits;
+        QStringView digits;
         bool okEnabled;
         bool resultShown;
         QString caption;
@@ -38,10 +38,10 @@ class EntryTest : public QObject {
     };
 
     static void verifyState(MainWindow* f, const State& s) {
-        QCOMPARE(f->seriesEdit->text(), s.series);
+        QCOMPARE(f->seriesEdit->text(), s.series.toString());
         QVERIFY(f->seriesEdit->isEnabled());
         QCOMPARE(f->digitsEdit->isEnabled(), s.digitsEnabled);
-        QCOMPARE(f->digitsEdit->text(), s.digits);
+        QCOMPARE(f->digitsEdit->text(), s.digits.toString());
         QCOMPARE(f->okButton->isEnabled(), s.okEnabled);
         QCOMPARE(f->resultEdit->isVisible(), s.resultShown);
         QCOMPARE(f->promptLabel->text(), s.caption);
@@ -55,24 +55,22 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         const QString initial = QString::fromUtf16(bankolt::texts::kPromptInitial);
-        verifyState(f, {"", false, "", false, false, initial, f->seriesEdit});
+        verifyState(f, {u"", false, u"", false, false, initial, f->seriesEdit});
         QCOMPARE(initial, QStringLiteral("Введите номер:  "));
 
         typeFocused(QStringLiteral("а"));
-        verifyState(f, {"А", false, "", false, false, initial, f->seriesEdit});
+        verifyState(f, {u"А", false, u"", false, false, initial, f->seriesEdit});
 
         typeFocused(QStringLiteral("б"));
-        verifyState(f, {"АБ", true, "", false, false, initial, f->digitsEdit});
+        verifyState(f, {u"АБ", true, u"", false, false, initial, f->digitsEdit});
         QCOMPARE(f->seriesEdit->text().toUcs4(), (QList<uint>{0x410, 0x411}));
 
         typeFocused(QStringLiteral("4766"));
-        verifyState(f, {"АБ", true, "4766", true, false, initial, f->digitsEdit});
+        verifyState(f, {u"АБ", true, u"4766", true, false, initial, f->digitsEdit});
 
         BoxAnswerer boxes({QStringLiteral("OK")});
         pressKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
-        qWarning() << "DBG active" << QApplication::activeWindow() << f->focusWidget()
-                   << QApplication::activeModalWidget() << QApplication::topLevelWidgets();
         QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ4766"));
         QCOMPARE(f->promptLabel->text(), QStringLiteral("Введенный номерок:"));
         QVERIFY(f->resultEdit->isVisible());
@@ -81,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(f->digitsEdit->isEnabled());
 
         QTest::mouseClick(f->clearButton, Qt::LeftButton);
-        verifyState(f, {"", false, "", false, false, QStringLiteral("Введите номер: "), f->seriesEdit});
+        verifyState(f, {u"", false, u"", false, false, QStringLiteral("Введите номер: "), f->seriesEdit});
         QCOMPARE(f->progressGauge->progress(), 0);
         // Hidden, not emptied: the next check replaces it.
         QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ4766"));

@@ -83,26 +83,26 @@ private Q_SLOTS:
         MainWindow* f = w.main();
         const struct {
             QWidget* control;
-            QString caption;
-            QString hint;
+            const char16_t* caption;
+            const char16_t* hint;
         } table[] = {
-            {f->aboutButton, "О Программе", "О Программе"},
-            {f->webSiteButton, " На Сайт ", "Перейти на сайт"},
-            {f->helpButton, " Справка ", "Показать справку"},
-            {f->minimizeButton, " Свернуть ", "Свернуть приложение"},
-            {f->exitButton, " Выход ", "Выйти из программы"},
-            {f->okButton, "OK", "Нажми и проверь!"},
-            {f->clearButton, "Очистить", "Очистка полей ввода"},
-            {f->seriesEdit, "", "Вводим две буковки"},
-            {f->digitsEdit, "", "Вводим циферки"},
-            {f->resultEdit, "", "Последний введенный номерок"},
-            {f->progressGauge, "", "Прогресс сверки с базой номеров"},
+            {f->aboutButton, u"О Программе", u"О Программе"},
+            {f->webSiteButton, u" На Сайт ", u"Перейти на сайт"},
+            {f->helpButton, u" Справка ", u"Показать справку"},
+            {f->minimizeButton, u" Свернуть ", u"Свернуть приложение"},
+            {f->exitButton, u" Выход ", u"Выйти из программы"},
+            {f->okButton, u"OK", u"Нажми и проверь!"},
+            {f->clearButton, u"Очистить", u"Очистка полей ввода"},
+            {f->seriesEdit, u"", u"Вводим две буковки"},
+            {f->digitsEdit, u"", u"Вводим циферки"},
+            {f->resultEdit, u"", u"Последний введенный номерок"},
+            {f->progressGauge, u"", u"Прогресс сверки с базой номеров"},
         };
         for (const auto& row : table) {
             const auto* button = qobject_cast<QAbstractButton*>(row.control);
             if (button != nullptr)
-                QCOMPARE(button->text(), row.caption);
-            QCOMPARE(row.control->toolTip(), row.hint);
+                QCOMPARE(button->text(), QString::fromUtf16(row.caption));
+            QCOMPARE(row.control->toolTip(), QString::fromUtf16(row.hint));
         }
         QCOMPARE(f->promptLabel->text(), QStringLiteral("Введите номер:  "));
         for (QWidget* none : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->backgroundPicture),
@@ -163,23 +163,23 @@ private Q_SLOTS:
         const struct {
             QWidget* control;
             QAccessible::Role role;
-            QString name;
-            QString description;
+            const char16_t* name;
+            const char16_t* description;
         } table[] = {
-            {f->seriesEdit, QAccessible::EditableText, "Серия", "Вводим две буковки"},
-            {f->digitsEdit, QAccessible::EditableText, "Цифры", "Вводим циферки"},
-            {f->resultEdit, QAccessible::EditableText, "Введенный номерок", "Последний введенный номерок"},
-            {f->progressGauge, QAccessible::ProgressBar, "Прогресс", "Прогресс сверки с базой номеров"},
-            {f->okButton, QAccessible::Button, "OK", "Нажми и проверь!"},
-            {f->exitButton, QAccessible::Button, " Выход ", ""},
+            {f->seriesEdit, QAccessible::EditableText, u"Серия", u"Вводим две буковки"},
+            {f->digitsEdit, QAccessible::EditableText, u"Цифры", u"Вводим циферки"},
+            {f->resultEdit, QAccessible::EditableText, u"Введенный номерок", u"Последний введенный номерок"},
+            {f->progressGauge, QAccessible::ProgressBar, u"Прогресс", u"Прогресс сверки с базой номеров"},
+            {f->okButton, QAccessible::Button, u"OK", u"Нажми и проверь!"},
+            {f->exitButton, QAccessible::Button, u" Выход ", u""},
         };
         for (const auto& row : table) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row.control);
             QVERIFY(a != nullptr);
             QCOMPARE(a->role(), row.role);
-            QCOMPARE(a->text(QAccessible::Name), row.name);
-            if (!row.description.isEmpty())
-                QCOMPARE(a->text(QAccessible::Description), row.description);
+            QCOMPARE(a->text(QAccessible::Name), QString::fromUtf16(row.name));
+            if (*row.description != u'\0')
+                QCOMPARE(a->text(QAccessible::Description), QString::fromUtf16(row.description));
         }
         QCOMPARE(f->promptLabel->buddy(), f->seriesEdit);
 
@@ -207,7 +207,6 @@ private Q_SLOTS:
             for (int x = label.left(); x <= label.right() && !labelInk; ++x)
                 labelInk = shot.pixelColor(x, y) == QColor(36, 44, 53);
         QVERIFY(labelInk);
-        shot.save(QStringLiteral("main-window.png"));
     }
 };
 

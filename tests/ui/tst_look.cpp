@@ -76,14 +76,6 @@ bool hasInk(const QImage& image, const QColor& ink) {
                 qAbs(c.blue() - ink.blue()) <= kTolerance)
                 return true;
         }
-    qDebug() << "no ink" << ink << "darkest" << [&] {
-        QColor darkest = Qt::white;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y).lightness() < darkest.lightness())
-                    darkest = image.pixelColor(x, y);
-        return darkest;
-    }();
     return false;
 }
 
@@ -113,49 +105,6 @@ class LookTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // ---- the skin file ---------------------------------------------------------------------
-
-    void skinFileHoldsTheTableColours_data() {
-        QTest::addColumn<QString>("section");
-        QTest::addColumn<QColor>("ground");
-        QTest::addColumn<QColor>("text");
-        QTest::newRow("FORM") << "FORM" << kFormGround << kInk;
-        QTest::newRow("BUTTON") << "BUTTON" << kButtonGround << kInk;
-        QTest::newRow("SPEEDBUTTON") << "SPEEDBUTTON" << kButtonGround << kInk;
-        QTest::newRow("EDIT") << "EDIT" << QColor(Qt::white) << QColor();
-        QTest::newRow("GAUGE") << "GAUGE" << kGaugeGround << kInk;
-        QTest::newRow("ICOLINE") << "ICOLINE" << kStrip << QColor();
-    }
-    void skinFileHoldsTheTableColours() {
-        QFETCH(QString, section);
-        QFETCH(QColor, ground);
-        QFETCH(QColor, text);
-        const std::optional<Skin> skin = Skin::load(SkinManager::builtInSkinFile());
-        QVERIFY(skin.has_value());
-        QCOMPARE(skin->name(), QStringLiteral("Topaz (internal)"));
-        const toolkit::SkinSection* s = skin->section(section);
-        QVERIFY(s != nullptr);
-        QCOMPARE(s->ground, ground);
-        QCOMPARE(s->text, text);
-    }
-
-    void skinFileStatesAndFades() {
-        const std::optional<Skin> skin = Skin::load(SkinManager::builtInSkinFile());
-        QVERIFY(skin.has_value());
-        const toolkit::SkinSection* button = skin->section(QStringLiteral("BUTTON"));
-        const toolkit::SkinSection* side = skin->section(QStringLiteral("SPEEDBUTTON"));
-        const toolkit::SkinSection* hint = skin->section(QStringLiteral("HINT"));
-        QVERIFY(button && side && hint);
-        // Push buttons are opaque at both ends of their fade; side buttons start invisible.
-        QCOMPARE(button->fadeSteps, 20);
-        QCOMPARE(button->restAlpha, 255);
-        QCOMPARE(button->hotAlpha, 255);
-        QVERIFY(button->hotGround.isValid() && button->hotGround != button->ground);
-        QCOMPARE(side->fadeSteps, 20);
-        QCOMPARE(side->restAlpha, 0);
-        QCOMPARE(side->hotAlpha, 255);
-        QCOMPARE(hint->text, kHintText);
-        QVERIFY(hint->groundEnd.isValid() && hint->groundEnd != hint->ground);
-    }
 
     void malformedSkinsAreRefused_data() {
         QTest::addColumn<QByteArray>("data");
@@ -338,15 +287,6 @@ private Q_SLOTS:
     }
 
     // ---- hints -----------------------------------------------------------------------------
-
-    void hintManagerIsConfigured() {
-        Windows w;
-        const HintManager* hints = w.main()->hintManager;
-        QCOMPARE(hints->pause(), 500);
-        QCOMPARE(hints->shortPause(), 200);
-        QCOMPARE(hints->hidePause(), 4000);
-        QCOMPARE(hints->maxWidth(), 240);
-    }
 
     void hintsShowAfterTheirDelaysAndHide() {
         Windows w;

@@ -4,6 +4,7 @@
 #include "check/number_list.h"
 #include "check/working_file.h"
 #include "ui/about/about_window.h"
+#include "ui/main/layout.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
@@ -23,7 +24,6 @@ using namespace bankolt;
 
 namespace {
 
-constexpr QSize kFormSize{509, 228};
 // The look of "MS Sans Serif" 8 pt: 11-pixel characters in a 13-pixel cell.
 constexpr int kFontPixels = 11;
 
@@ -41,7 +41,7 @@ MainWindow::MainWindow(QWidget* parent) : toolkit::Form(parent) {
     setWindowTitle(QString::fromUtf16(texts::kMainCaption));
     // No title bar shows the caption; the task list shows the application's title instead.
     setTaskListTitle(toolkit::title());
-    setFixedSize(kFormSize);
+    setFixedSize(layout::kWindow);
     setAutoFillBackground(true);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, Qt::white);
@@ -70,7 +70,7 @@ void MainWindow::createControls() {
     backgroundPicture->setObjectName(QStringLiteral("backgroundPicture"));
     backgroundPicture->setAutoSize(true);
     backgroundPicture->setPicture(pictures::background());
-    backgroundPicture->move(0, -1);
+    backgroundPicture->move(layout::kBackground);
     backgroundPicture->setCursor(drag);
 
     promptLabel = new toolkit::Label(this);
@@ -79,13 +79,13 @@ void MainWindow::createControls() {
     QPalette labelColours = promptLabel->palette();
     labelColours.setColor(QPalette::WindowText, QColor(36, 44, 53));
     promptLabel->setPalette(labelColours);
-    promptLabel->setGeometry(8, 80, 103, 13);
+    promptLabel->setGeometry(layout::kPrompt);
     promptLabel->setCaption(QString::fromUtf16(texts::kPromptInitial));
     promptLabel->setCursor(drag);
 
     progressGauge = new toolkit::Gauge(this);
     progressGauge->setObjectName(QStringLiteral("progressGauge"));
-    progressGauge->setGeometry(8, 144, 120, 9);
+    progressGauge->setGeometry(layout::kGauge);
     progressGauge->setToolTip(QStringLiteral("Прогресс сверки с базой номеров"));
     progressGauge->setAccessibleName(QStringLiteral("Прогресс"));
     progressGauge->setAccessibleDescription(progressGauge->toolTip());
@@ -104,20 +104,19 @@ void MainWindow::createControls() {
         {&minimizeButton, "minimizeButton", u" Свернуть ", u"Свернуть приложение"},
         {&exitButton, "exitButton", u" Выход ", u"Выйти из программы"},
     };
-    int top = 39;
+    int index = 0;
     for (const Side& side : sides) {
         auto* button = new toolkit::SpeedButton(this);
         button->setObjectName(QString::fromLatin1(side.name));
         button->setText(QString::fromUtf16(side.caption));
         button->setToolTip(QString::fromUtf16(side.hint));
-        button->setGeometry(408, top, 93, 22);
-        top += 28;
+        button->setGeometry(layout::sideButton(index++));
         *side.button = button;
     }
 
     titlePicture = new toolkit::Image(this);
     titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    titlePicture->setGeometry(8, 9, 394, 65);
+    titlePicture->setGeometry(layout::kTitle);
     titlePicture->setCentered(true);
     titlePicture->setPicture(pictures::title());
 
@@ -131,11 +130,10 @@ void MainWindow::createControls() {
         button->setCursor(drag);
         return button;
     };
-    okButton =
-        makeButton("okButton", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), {72, 120, 57, 17});
+    okButton = makeButton("okButton", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), layout::kOk);
     okButton->setEnabled(false);
     clearButton = makeButton("clearButton", QStringLiteral("Очистить"), QStringLiteral("Очистка полей ввода"),
-                             {8, 120, 59, 17});
+                             layout::kClear);
 
     auto makeEdit = [&](const char* name, QRect place, const QString& hint, const QString& accessibleName) {
         auto* edit = new toolkit::Edit(this);
@@ -149,17 +147,17 @@ void MainWindow::createControls() {
         edit->setCursor(drag);
         return edit;
     };
-    seriesEdit = makeEdit("seriesEdit", {8, 96, 25, 21}, QStringLiteral("Вводим две буковки"),
+    seriesEdit = makeEdit("seriesEdit", layout::kSeries, QStringLiteral("Вводим две буковки"),
                           QStringLiteral("Серия"));
     seriesEdit->setUpperCase(true);
     seriesEdit->setAccepted(isSeriesLetter);
     seriesEdit->setMaxLength(2);
     digitsEdit =
-        makeEdit("digitsEdit", {40, 96, 89, 21}, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
+        makeEdit("digitsEdit", layout::kDigits, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
     digitsEdit->setAccepted(isDigit);
     digitsEdit->setMaxLength(8);
     digitsEdit->setEnabled(false);
-    resultEdit = makeEdit("resultEdit", {8, 96, 121, 21}, QStringLiteral("Последний введенный номерок"),
+    resultEdit = makeEdit("resultEdit", layout::kResult, QStringLiteral("Последний введенный номерок"),
                           QStringLiteral("Введенный номерок"));
     resultEdit->setReadOnly(true);
     resultEdit->hide();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "generated/version.h"
+
 // The program's own words. Blanks and periods are part of the texts.
 
 namespace bankolt::texts {
 
-inline constexpr char16_t kApplicationTitle[] = u"Bankolt v2.0.0";
+inline constexpr char16_t kApplicationTitle[] = u"Bankolt v" BANKOLT_VERSION;
 inline constexpr char16_t kMainCaption[] = u"Bankolt";
 
 // The author's web page, offered by the web site command and by the failure box.
