@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench bench-cli package format lint clean
+.PHONY: all build run test test-asan bench bench-cli fuzz package format lint clean
 
 all: build
 
@@ -31,6 +31,14 @@ bench:
 	./build-bench/bench/bankolt_bench
 	/usr/bin/python3 bench/run_bench.py --build build-bench
 
+# FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
+FUZZ_SECONDS ?= 60
+fuzz:
+	scripts/install-deps.sh fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	fuzz/run.sh $(FUZZ_SECONDS)
+
 # bankolt-check against grep -F -f on a million numbers, side by side.
 bench-cli:
 	scripts/install-deps.sh bench
@@ -56,4 +64,4 @@ lint:
 	/usr/bin/python3 -m flake8 tests/e2e
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         mainWindow.setAboutWindow(&about);
         about.setOwnerWindow(&mainWindow);
 
-        code = app.exec();
+        code = toolkit::runEventLoop();
 
         // Exit sequence: hide everything; leaving the block then destroys the About window before
         // the main window, whose destruction deletes the working file.

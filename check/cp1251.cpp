@@ -66,8 +66,20 @@ std::size_t utf8SequenceLength(std::string_view s) {
 } // namespace
 
 std::string utf8ToCp1251(std::string_view utf8) {
+    // One character at a time, and only one byte out counts as a code: glibc's iconv drops some
+    // characters without a code (the tag characters U+E0000 to U+E007F) instead of refusing
+    // them, and a dropped character must still leave its '?'.
     Converter converter("CP1251", "UTF-8");
-    return converter.run(utf8, "?", utf8SequenceLength);
+    std::string result;
+    result.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const std::size_t length = utf8SequenceLength(utf8);
+        const std::string code =
+            converter.run(utf8.substr(0, length), "", [](std::string_view rest) { return rest.size(); });
+        result += code.size() == 1 ? code[0] : '?';
+        utf8.remove_prefix(length);
+    }
+    return result;
 }
 
 std::string cp1251ToUtf8(std::string_view cp1251) {

@@ -3,6 +3,7 @@
 #include "check/line_reader.h"
 #include "check/matching.h"
 #include "check/unique_fd.h"
+#include "check/working_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,8 +24,8 @@ CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& h
     struct stat st {};
     if (fstat(fd.get(), &st) != 0)
         fail("fstat");
-    if (!S_ISREG(st.st_mode))
-        fail("not a regular file", EINVAL);
+    if (!isReadableWorkingFile(st))
+        fail("not the working file", EPERM);
 
     // A line longer than the number cannot match, so no more of it needs keeping; whether what
     // lies beyond is only trailing blanks is all the comparison has to know.

@@ -35,7 +35,8 @@ public:
 //
 // Counterfeit: the counterfeit box is shown while the file is still open; after it the file
 // is closed and the number copied to the clipboard. Not found: the file is closed, then the
-// not-found box shown. Any error (a missing or non-regular file, a symbolic link included,
+// not-found box shown. Any error (a missing file, anything but a regular file of this
+// process's user with one link (a symbolic link, another name of the same data),
 // a read error, a clipboard that cannot take the number, an exception from the host) ends
 // the scan and takes the failure path: the failure box, then the web site on "Да" or
 // terminate otherwise. Never throws.

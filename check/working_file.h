@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace bankolt {
 
@@ -25,23 +26,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes `data` to `path` and marks the file read-only (mode 0444), hidden and system.
+// Writes `data` to a new file in the folder of `path`, marks it read-only (mode 0444), hidden
+// and system, and gives it the name `path`. The data of a file already there is never written:
+// an unmarked regular file is replaced as a whole and keeps its data under any other name it has.
 //
 // Throws FileError:
-//  - "Cannot create file \"<absolute path>\". <system text>" when the file cannot be created,
-//    when a file already there is marked (no write bits, or read-only/hidden/system in its
-//    attribute; checked explicitly because root ignores permission bits), or when the name
-//    is anything but a regular file (symbolic links, directories, FIFOs are never followed,
-//    truncated or changed; a FIFO or device gives the text for EEXIST, "File exists"). The
-//    system text has trailing blanks, line ends and periods removed.
-//  - "Stream write error" when fewer bytes than asked were written; the partial file is
-//    removed, so that no check can ever read a truncated list.
-// A file already there stays as it was whenever creation fails.
+//  - "Cannot create file \"<absolute path>\". <system text>" when the new file cannot be created
+//    or cannot take the name (a file of another user in a sticky folder: "Operation not
+//    permitted"), when a file already there is marked (no write bits, or read-only/hidden/system
+//    in its attribute; checked explicitly because root ignores permission bits), or when the
+//    name is anything but a regular file (symbolic links, directories, FIFOs are never followed,
+//    opened or changed; a FIFO or device gives the text for EEXIST, "File exists"). The system
+//    text has trailing blanks, line ends and periods removed.
+//  - "Stream write error" when fewer bytes than asked were written (a full disk, a file size
+//    limit once SIGXFSZ is ignored); nothing is left behind, so no check can read a short list.
+// Whatever stood at the name stays as it was whenever this fails.
 void writeWorkingFile(const std::string& path, std::string_view data);
 
-// Clears the marks (attribute 0x20, archive only; write bit back) and deletes the file.
-// Anything but a regular file is left alone. Never throws; failures leave the file as it is.
+// Deletes the working file: a regular file with one link, owned by this process's user and
+// marked, whether this run wrote it or an earlier run or another copy left it. Its marks are
+// cleared first (attribute 0x20, archive only; write bit back). Anything else at the name is
+// left alone, its mode and attribute included. Never throws; failures leave the file as it is.
 void removeWorkingFile(const std::string& path) noexcept;
+
+// Whether a file, as fstat(2) describes it, may be read as the list: a regular file with one
+// link, owned by this process's user. Another name for the same data, or another user's file,
+// could be changed under the program while the checks trust it.
+bool isReadableWorkingFile(const struct stat& st);
 
 // The DOS attribute bits a file carries, or -1 when it has no readable attribute.
 // Does not follow symbolic links.

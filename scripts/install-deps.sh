@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|assetgen|package
+# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
        libgtest-dev googletest fonts-liberation)
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
-      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8
+      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux
       xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
       orca speech-dispatcher dconf-service dconf-gsettings-backend libglib2.0-bin locales)
 bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
+fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
 # DejaVu Serif (the banknote's print).
 assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
@@ -23,9 +24,10 @@ case "${1:-build}" in
   run) want=("${build[@]}" "${run[@]}") ;;
   test) want=("${build[@]}" "${test[@]}" "${package[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
+  fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
   assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|assetgen|package" >&2; exit 2 ;;
+  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace bankolt {
 namespace {
@@ -30,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // No code in Windows-1251: one '?' per character, never a look-alike letter.
                     Utf8Case{"Ω", "?"}, Utf8Case{"Ā1", "?1"}, Utf8Case{"ДΑ", "\xC4?"},
                     Utf8Case{"\xF0\x9F\x98\x80Я", "?\xDF"},
+                    // Tag characters, which glibc's iconv drops without a word.
+                    Utf8Case{"\U000E0041", "?"}, Utf8Case{"А\U000E0001Б\U000E007F", "\xC0?\xC1?"},
                     // Malformed UTF-8: one '?' per stray byte, the rest converted.
                     Utf8Case{"a\xFF"
                              "b",
@@ -39,6 +42,50 @@ INSTANTIATE_TEST_SUITE_P(
                              "A",
                              "?A"},
                     Utf8Case{"\xC0\x80", "??"}));
+
+std::string encodeUtf8(char32_t ch) {
+    std::string utf8;
+    if (ch < 0x80) {
+        utf8 += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (ch >> 6));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (ch >> 12));
+        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (ch >> 18));
+        utf8 += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return utf8;
+}
+
+// Every Unicode scalar value gives exactly one byte: its own code, or '?' when the code it got
+// does not convert back to it.
+TEST(Utf8ToCp1251, EveryCharacterGivesOneByte) {
+    std::string all;
+    std::vector<char32_t> characters;
+    for (char32_t ch = 0; ch <= 0x10FFFF; ++ch) {
+        if (ch >= 0xD800 && ch <= 0xDFFF)
+            continue;
+        characters.push_back(ch);
+        all += encodeUtf8(ch);
+    }
+    const std::string converted = utf8ToCp1251(all);
+    ASSERT_EQ(converted.size(), characters.size());
+    std::size_t coded = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (converted[i] == '?' && characters[i] != U'?')
+            continue;
+        ++coded;
+        ASSERT_EQ(cp1251ToUtf8(converted.substr(i, 1)), encodeUtf8(characters[i]))
+            << std::hex << static_cast<unsigned>(characters[i]);
+    }
+    EXPECT_EQ(coded, 255u); // every byte but the unassigned 0x98
+}
 
 TEST(Cp1251ToUtf8, RoundTripsEveryAssignedByte) {
     std::string all;

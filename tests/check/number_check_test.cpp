@@ -201,7 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"missing", [](const std::string&, const std::string&) {}},
         Unreadable{"fifo", [](const std::string& p, const std::string&) { mkfifo(p.c_str(), 0644); }},
         Unreadable{"directory", [](const std::string& p, const std::string&) { fs::create_directory(p); }},
-        Unreadable{"symlink", [](const std::string& p, const std::string& l) { fs::create_symlink(l, p); }}),
+        Unreadable{"symlink", [](const std::string& p, const std::string& l) { fs::create_symlink(l, p); }},
+        // The list's data under a second name could be changed through that name during the run.
+        Unreadable{"hard_link",
+                   [](const std::string& p, const std::string& l) { fs::create_hard_link(l, p); }},
+        // Another user could rewrite the file during the run so that a listed number is missed.
+        Unreadable{"other_users_file",
+                   [](const std::string& p, const std::string& l) {
+                       fs::copy_file(l, p);
+                       if (chown(p.c_str(), test::kDaemon, test::kDaemon) != 0)
+                           GTEST_SKIP() << "giving a file to another user needs root";
+                   }}),
     [](const testing::TestParamInfo<Unreadable>& param) { return param.param.name; });
 
 TEST_F(NumberCheck, ClipboardRefusalFollowsTheCounterfeitBox) {

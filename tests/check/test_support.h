@@ -5,9 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace bankolt::test {
 
@@ -28,6 +33,57 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
     out << bytes;
     if (!out.flush())
         throw std::runtime_error("cannot write " + path.string());
+}
+
+// Runs `body` in a child process and returns what it reported, so that process-wide changes
+// (limits, user id) stay in the child.
+inline std::string inChild(const std::function<std::string()>& body) {
+    int report[2];
+    if (pipe(report) != 0)
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        std::string what;
+        try {
+            what = body();
+        } catch (const std::exception& error) {
+            what = std::string("unexpected: ") + error.what();
+        }
+        const bool sent = write(report[1], what.data(), what.size()) == ssize_t(what.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(report[1]);
+    std::string what;
+    char buffer[256];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        what.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        what += " <child failed>";
+    return what;
+}
+
+inline std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "<no error>";
+}
+
+// Ids of two users other than root, for files that belong to someone else.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr uid_t kDaemon = 1;
+
+// In a child made by inChild: become `uid` for good (from root), so that permission bits
+// and folder rules bind. Returns false when that is not possible.
+inline bool becomeUser(uid_t uid) {
+    if (getuid() != 0)
+        return false;
+    return setgroups(0, nullptr) == 0 && setgid(uid) == 0 && setuid(uid) == 0;
 }
 
 } // namespace bankolt::test

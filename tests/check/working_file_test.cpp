@@ -1,7 +1,9 @@
 #include "check/number_list.h"
+#include "check/unique_fd.h"
 #include "check/working_file.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace bankolt {
 namespace {
@@ -47,6 +50,17 @@ protected:
         const bool works = setxattr(probe.c_str(), "user.probe", "1", 1, 0) == 0;
         fs::remove(probe);
         return works;
+    }
+
+    using Names = std::vector<std::string>;
+
+    // The names in the folder, sorted.
+    Names entries() const {
+        Names names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string message(std::string_view text) const {
@@ -215,119 +229,225 @@ TEST_F(WorkingFile, MissingFolderIsReported) {
     }
 }
 
-// Runs `body` in a child process and returns what it reported, so that process-wide changes
-// (limits, user id) stay in the child.
-std::string inChild(const std::function<std::string()>& body) {
-    int report[2];
-    if (pipe(report) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        std::string what;
-        try {
-            what = body();
-        } catch (const std::exception& error) {
-            what = std::string("unexpected: ") + error.what();
-        }
-        const bool sent = write(report[1], what.data(), what.size()) == ssize_t(what.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(report[1]);
-    std::string what;
-    char buffer[256];
-    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
-        what.append(buffer, static_cast<std::size_t>(n));
-    close(report[0]);
-    int status = -1;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        what += " <child failed>";
-    return what;
-}
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "<no error>";
-}
-
 // A real short write: the file size limit stops the write part way, as a full disk would.
+// Nothing is left behind, and a file that stood at the name keeps its data.
 TEST_F(WorkingFile, ShortWriteLeavesNoFile) {
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{1000}, rlim_t{2622}}) {
-        SCOPED_TRACE(limit);
-        const std::string what = inChild([&] {
-            signal(SIGXFSZ, SIG_IGN);
-            const rlimit fsize{limit, limit};
-            if (setrlimit(RLIMIT_FSIZE, &fsize) != 0)
-                return std::string("setrlimit failed");
-            return errorOf([&] { writeWorkingFile(path, numberList()); });
-        });
-        EXPECT_EQ(what, "Stream write error");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "a partial list stayed behind";
+    for (const bool before : {false, true}) {
+        for (const rlim_t limit : {rlim_t{0}, rlim_t{1000}, rlim_t{2622}}) {
+            SCOPED_TRACE(testing::Message() << "limit " << limit << (before ? " over a file" : ""));
+            if (before)
+                test::writeFile(path, "kept");
+            const std::string what = test::inChild([&] {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit fsize{limit, limit};
+                if (setrlimit(RLIMIT_FSIZE, &fsize) != 0)
+                    return std::string("setrlimit failed");
+                return test::errorOf([&] { writeWorkingFile(path, numberList()); });
+            });
+            EXPECT_EQ(what, "Stream write error");
+            EXPECT_EQ(entries(), before ? Names{kWorkingFileName} : Names{})
+                << "a partial list stayed behind";
+            if (before) {
+                EXPECT_EQ(test::readFile(path), "kept");
+                fs::remove(path);
+            }
+        }
     }
 }
 
 // The umask decides the mode a new file starts with; a file this call creates is its own,
 // never a marked one left by an earlier run.
 TEST_F(WorkingFile, CreatesUnderAnyUmask) {
-    const std::string what = inChild([&] {
+    const std::string what = test::inChild([&] {
         umask(0777);
-        return errorOf([&] { writeWorkingFile(path, numberList()); });
+        return test::errorOf([&] { writeWorkingFile(path, numberList()); });
     });
     EXPECT_EQ(what, "<no error>");
     EXPECT_EQ(test::readFile(path), numberList());
     EXPECT_EQ(modeOf(path), 0444u);
 }
 
-// The tests run as root, which the permission bits do not bind; an ordinary user is bound by
-// them, and still gets every mark set and cleared.
-TEST_F(WorkingFile, MarksAndClearsAsAnOrdinaryUser) {
-    constexpr uid_t kNobody = 65534;
-    if (getuid() == 0) {
-        ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
-    }
+// The file under another name keeps its data, mode and attribute; the list gets a file of its
+// own, which the exit then deletes without touching the other.
+TEST_F(WorkingFile, NeverWritesThroughAHardLink) {
     const bool attributes = attributesWork();
-    const std::string other = dir / "other";
-    const std::string report = inChild([&] {
-        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            return std::string("cannot drop root");
-        writeWorkingFile(path, numberList());
-        std::string result = "mode " + std::to_string(modeOf(path));
-        if (attributes)
-            result += " attribute " + rawAttribute(path);
-        result += "; again: " + errorOf([&] { writeWorkingFile(path, numberList()); });
-        if (link(path.c_str(), other.c_str()) != 0)
-            return std::string("link failed");
-        removeWorkingFile(path);
-        result += "; removed " + std::to_string(!fs::exists(fs::symlink_status(path)));
-        result += " mode " + std::to_string(modeOf(other));
-        if (attributes)
-            result += " attribute " + rawAttribute(other);
-        return result;
-    });
-    const std::string marked = attributes ? " attribute 0x7" : "";
-    const std::string cleared = attributes ? " attribute 0x20" : "";
-    EXPECT_EQ(report, "mode " + std::to_string(0444) + marked + "; again: " + message("Permission denied") +
-                          "; removed 1 mode " + std::to_string(0644) + cleared);
+    const std::string precious = dir / "precious";
+    test::writeFile(precious, "PRECIOUS");
+    ASSERT_EQ(chmod(precious.c_str(), 0600), 0);
+    ASSERT_EQ(link(precious.c_str(), path.c_str()), 0);
+
+    writeWorkingFile(path, numberList());
+    EXPECT_EQ(test::readFile(path), numberList());
+    EXPECT_EQ(test::readFile(precious), "PRECIOUS");
+    EXPECT_EQ(modeOf(precious), 0600u);
+    EXPECT_EQ(fs::hard_link_count(path), 1u);
+
+    removeWorkingFile(path);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    EXPECT_EQ(test::readFile(precious), "PRECIOUS");
+    EXPECT_EQ(modeOf(precious), 0600u);
+    if (attributes) {
+        EXPECT_EQ(rawAttribute(precious), "<none>");
+    }
+    EXPECT_EQ(entries(), Names{"precious"});
 }
 
-TEST_F(WorkingFile, RemoveClearsTheMarksThenDeletes) {
+// What the exit finds at the name when it is not the file this program marked: it is left
+// as it is, name, data, mode and attribute. Each case is made after a real run wrote the list.
+struct NotOurs {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& other);
+    unsigned mode; // of the file at the name afterwards
+    const char* attribute;
+};
+
+void PrintTo(const NotOurs& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkingFileNotOurs : public WorkingFile, public testing::WithParamInterface<NotOurs> {};
+
+TEST_P(WorkingFileNotOurs, ExitLeavesItAlone) {
+    const bool attributes = attributesWork();
+    if (!attributes && GetParam().attribute)
+        GTEST_SKIP() << "no user attributes on " << dir.path();
+    if (getuid() != 0 && std::string(GetParam().name).find("other_user") != std::string::npos)
+        GTEST_SKIP() << "giving a file to another user needs root";
     writeWorkingFile(path, numberList());
-    // A second name for the same file shows what was done to it before the unlink.
     const std::string other = dir / "other";
-    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    test::writeFile(other, "PRECIOUS");
+    ASSERT_EQ(chmod(other.c_str(), 0600), 0);
+    GetParam().make(path, other);
+    const std::string data = test::readFile(path);
 
     removeWorkingFile(path);
 
-    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-    EXPECT_EQ(modeOf(other), 0644u);
-    if (attributesWork()) {
-        EXPECT_EQ(rawAttribute(other), "0x20");
+    ASSERT_TRUE(fs::exists(fs::symlink_status(path)));
+    EXPECT_EQ(test::readFile(path), data);
+    EXPECT_EQ(modeOf(path), GetParam().mode);
+    if (attributes) {
+        EXPECT_EQ(rawAttribute(path), GetParam().attribute ? GetParam().attribute : "<none>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkingFileNotOurs,
+                         testing::Values(
+                             // Put there during the run: the name now leads to an unrelated file.
+                             NotOurs{"hard_link_to_other_file",
+                                     [](const std::string& p, const std::string& o) {
+                                         fs::remove(p);
+                                         fs::create_hard_link(o, p);
+                                     },
+                                     0600, nullptr},
+                             // The list itself, with a second name someone gave it.
+                             NotOurs{"marked_with_two_links",
+                                     [](const std::string& p, const std::string& o) {
+                                         fs::remove(o);
+                                         fs::create_hard_link(p, o);
+                                     },
+                                     0444, "0x7"},
+                             NotOurs{"unmarked_file",
+                                     [](const std::string& p, const std::string& o) {
+                                         fs::remove(p);
+                                         fs::rename(o, p);
+                                     },
+                                     0600, nullptr},
+                             NotOurs{"marked_file_of_other_user",
+                                     [](const std::string& p, const std::string&) {
+                                         ASSERT_EQ(chown(p.c_str(), test::kDaemon, test::kDaemon), 0);
+                                     },
+                                     0444, "0x7"}),
+                         [](const testing::TestParamInfo<NotOurs>& param) { return param.param.name; });
+
+// Whatever the exit does to the marks happens to the file it deletes and to nothing else; an
+// open descriptor shows the file after its name is gone.
+TEST_F(WorkingFile, RemoveClearsTheMarksThenDeletes) {
+    const bool attributes = attributesWork();
+    for (const bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "left by an earlier run" : "written by this run");
+        if (leftover) {
+            test::writeFile(path, "left by an earlier run");
+            if (attributes)
+                setAttribute(path, "0x7");
+            ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        } else {
+            writeWorkingFile(path, numberList());
+        }
+        const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+
+        removeWorkingFile(path);
+
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+        struct stat st {};
+        ASSERT_EQ(fstat(fd.get(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        if (attributes) {
+            char value[16];
+            const ssize_t n = fgetxattr(fd.get(), kAttribute, value, sizeof value);
+            EXPECT_EQ(std::string(value, n > 0 ? std::size_t(n) : 0), "0x20");
+        }
     }
     removeWorkingFile(path); // nothing there: nothing happens
+    EXPECT_EQ(entries(), Names{});
+}
+
+// The tests run as root, which neither permission bits nor the sticky bit bind. As an
+// ordinary user in a world-writable sticky folder (/tmp), a file another user left under the
+// name is neither taken over nor trusted, marked or not.
+TEST_F(WorkingFile, InAStickyFolderAnotherUsersFileIsNotTaken) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+    const bool attributes = attributesWork();
+
+    struct Before {
+        const char* what;
+        unsigned mode;
+        const char* attribute;
+        const char* text; // of the "Cannot create file" message
+    };
+    for (const Before& before : {Before{"unmarked", 0666, nullptr, "Operation not permitted"},
+                                 Before{"marked", 0444, "0x7", "Permission denied"}}) {
+        SCOPED_TRACE(before.what);
+        if (before.attribute && !attributes)
+            continue;
+        test::writeFile(path, "АБ1");
+        if (before.attribute)
+            setAttribute(path, before.attribute);
+        ASSERT_EQ(chmod(path.c_str(), before.mode), 0);
+        ASSERT_EQ(chown(path.c_str(), test::kDaemon, test::kDaemon), 0);
+
+        const std::string report = test::inChild([&] {
+            if (!test::becomeUser(test::kNobody))
+                return std::string("cannot become nobody");
+            const std::string created = test::errorOf([&] { writeWorkingFile(path, numberList()); });
+            removeWorkingFile(path);
+            return created;
+        });
+        EXPECT_EQ(report, message(before.text));
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, test::kDaemon);
+        EXPECT_EQ(st.st_mode & 07777, before.mode);
+        EXPECT_EQ(test::readFile(path), "АБ1");
+        EXPECT_EQ(entries(), Names{kWorkingFileName}) << "a temporary file stayed behind";
+        fs::remove(path);
+    }
+
+    // With the name free, the same user writes, marks and deletes its own file there.
+    const std::string report = test::inChild([&] {
+        if (!test::becomeUser(test::kNobody))
+            return std::string("cannot become nobody");
+        std::string result = test::errorOf([&] { writeWorkingFile(path, numberList()); });
+        result += " mode " + std::to_string(modeOf(path));
+        if (attributes)
+            result += " attribute " + rawAttribute(path);
+        removeWorkingFile(path);
+        return result + (fs::exists(fs::symlink_status(path)) ? " kept" : " removed");
+    });
+    EXPECT_EQ(report,
+              "<no error> mode " + std::to_string(0444) + (attributes ? " attribute 0x7" : "") + " removed");
 }
 
 TEST_F(WorkingFile, DosAttributesReadsTheHexForm) {

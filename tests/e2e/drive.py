@@ -232,6 +232,7 @@ class Program:
             cwd = tempfile.mkdtemp(dir=scratch)
         self.cwd = cwd
         self.proc = None
+        self.prefix = []  # a command that execs the program, e.g. to set a resource limit
 
     @property
     def pid(self):
@@ -252,7 +253,7 @@ class Program:
         # Every run of the desktop appends to one log; this run's part starts here.
         path = os.path.join(self.desktop.logs, "bankolt.log")
         self._log_start = os.path.getsize(path) if os.path.exists(path) else 0
-        self.proc = self.desktop.spawn("bankolt", [self.binary], env=env, cwd=self.cwd)
+        self.proc = self.desktop.spawn("bankolt", self.prefix + [self.binary], env=env, cwd=self.cwd)
         return self
 
     def log(self):

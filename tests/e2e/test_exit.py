@@ -1,6 +1,7 @@
 """Every way out of the program ends it cleanly and takes the working file with it."""
 
 import os
+import signal
 
 import drive
 from base import E2ETest
@@ -35,6 +36,11 @@ def by_sigterm(test, run):
     run.program.terminate()
 
 
+def by_sigquit(test, run):
+    # Caught like the other termination signals; only a kill that cannot be caught leaves the file.
+    os.kill(run.program.pid, signal.SIGQUIT)
+
+
 def by_failure_box_no(test, run):
     # The file goes first here, so what counts is that the program still ends cleanly
     # and leaves no file of its own behind.
@@ -44,7 +50,7 @@ def by_failure_box_no(test, run):
     run.wait_box().press("Нет")
 
 
-WAYS_OUT = [by_exit_button, by_menu_item, by_alt_f4, by_sigterm, by_failure_box_no]
+WAYS_OUT = [by_exit_button, by_menu_item, by_alt_f4, by_sigterm, by_sigquit, by_failure_box_no]
 
 
 class WaysOut(E2ETest):

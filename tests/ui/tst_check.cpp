@@ -219,19 +219,22 @@ private Q_SLOTS:
         QVERIFY(!f->okButton->isEnabled());
     }
 
-    void pastedTextWithoutWindows1251CodeNeverMatches() {
+    // A look-alike without a Windows-1251 code never reaches the check: pasting drops it.
+    void pastedLetterWithoutWindows1251CodeIsDropped() {
         Windows w;
         MainWindow* f = w.main();
         typeText(f->seriesEdit, QStringLiteral("а"));
         // "Ꭺ" (Cherokee) looks like A but has no Windows-1251 code.
         QGuiApplication::clipboard()->setText(QStringLiteral("Ꭺ"));
         pressKey(f->seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("А"));
+        QVERIFY(!f->digitsEdit->isEnabled());
+        typeText(f->seriesEdit, QStringLiteral("б"));
         typeText(f->digitsEdit, QStringLiteral("5329119"));
-        QCOMPARE(f->seriesEdit->text() + f->digitsEdit->text(), QStringLiteral("АᎪ5329119"));
         BoxAnswerer boxes({QStringLiteral("OK")});
         pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
-        QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
+        QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
     }
 };
 

@@ -5,11 +5,27 @@
 #include "windows_fixture.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 
 class EntryTest : public QObject {
     Q_OBJECT
+
+    // A drag of plain text that enters the field and is let go over it.
+    static void dropText(QWidget* target, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(2, 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
 
     struct State {
         QStringView series;
@@ -179,7 +195,7 @@ private Q_SLOTS:
         typeFocused(QStringLiteral("аб"));
         QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
 
-        // After an accepted key, Shift+Insert pastes unfiltered, cut to the limit.
+        // After an accepted key, Shift+Insert pastes, cut to the limit.
         typeText(f->digitsEdit, QStringLiteral("5"));
         f->digitsEdit->selectAll();
         QSignalSpy changes(f->digitsEdit, &toolkit::Edit::changed);
@@ -200,6 +216,80 @@ private Q_SLOTS:
         f->seriesEdit->selectAll();
         pressKey(f->seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(f->seriesEdit->text(), QStringLiteral("ВГ"));
+    }
+
+    // Every way text arrives without keys: only what a key could enter is kept, and the length
+    // limit counts only that.
+    void pastedAndDroppedTextObeysTheEntryRules_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("series");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const struct {
+            bool series;
+            const char16_t* text;
+            const char16_t* kept;
+            const char* name;
+        } rows[] = {
+            {false, u"5x;$(id)", u"5", "digits: shell text"},
+            {false, u" АБ 5329119", u"5329119", "digits: blank before a listed number"},
+            {false, u"12 34\t56\n789", u"12345678", "digits: cut after filtering"},
+            {false, u"١٢٣", u"", "digits: digits of another script"},
+            {true, u" аб 5329119", u"АБ", "series: blank and digits"},
+            {true, u"ЁaAБв", u"БВ", "series: Ё and Latin letters"},
+            {true, u"\U000E0041г\U000E0042д", u"ГД", "series: tag characters"},
+        };
+        for (const char* way : {"Shift+Insert", "context menu", "drop"}) {
+            for (const auto& row : rows) {
+                QTest::addRow("%s, %s", way, row.name)
+                    << QString::fromLatin1(way) << row.series << QString::fromUtf16(row.text)
+                    << QString::fromUtf16(row.kept);
+            }
+        }
+    }
+    void pastedAndDroppedTextObeysTheEntryRules() {
+        QFETCH(QString, way);
+        QFETCH(bool, series);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        Windows w;
+        MainWindow* f = w.main();
+        typeFocused(QStringLiteral("аб"));
+        toolkit::Edit* edit = series ? f->seriesEdit : f->digitsEdit;
+        // An accepted key first, which leaves the field writable, then an empty field.
+        typeText(edit, series ? QStringLiteral("в") : QStringLiteral("1"));
+        edit->selectAll();
+        pressKey(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QString());
+        QGuiApplication::clipboard()->setText(text);
+
+        if (way == u"Shift+Insert") {
+            pressKey(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == u"context menu") {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                        edit->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(edit, &menuEvent);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+            QAction* paste = toolkit::Edit::pasteAction(menu);
+            QVERIFY(paste != nullptr);
+            paste->trigger();
+            menu->close();
+        } else {
+            dropText(edit, text);
+        }
+        QCOMPARE(edit->text(), kept);
+    }
+
+    // A field that its last key left read-only takes nothing by a drop either.
+    void readOnlyFieldRefusesADrop() {
+        Windows w;
+        MainWindow* f = w.main();
+        typeFocused(QStringLiteral("аб12"));
+        typeText(f->digitsEdit, QStringLiteral("x"));
+        QVERIFY(f->digitsEdit->isReadOnly());
+        dropText(f->digitsEdit, QStringLiteral("34"));
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
     }
 
     void enterInTheSeriesFieldOnlyLocksIt() {

@@ -11,6 +11,7 @@ using namespace bankolt;
 namespace {
 
 constexpr unsigned char kEnter = 13;
+constexpr unsigned char kCapitalA = 192;   // Windows-1251 "А"; "А".."Я" run to 223
 constexpr unsigned char kLowercaseA = 224; // Windows-1251 "а"; "а".."я" run to 255
 constexpr unsigned char kDigitZero = '0';
 constexpr unsigned char kDigitNine = '9';
@@ -25,6 +26,15 @@ unsigned char windowsCode(char32_t character) {
 
 void MainWindow::filterSeriesKey(char32_t character) {
     seriesEdit->setReadOnly(windowsCode(character) < kLowercaseA);
+}
+
+bool MainWindow::isSeriesLetter(char32_t character) {
+    return windowsCode(character) >= kCapitalA;
+}
+
+bool MainWindow::isDigit(char32_t character) {
+    const unsigned char code = windowsCode(character);
+    return code >= kDigitZero && code <= kDigitNine;
 }
 
 void MainWindow::seriesChanged() {
@@ -42,7 +52,7 @@ void MainWindow::filterDigitsKey(char32_t character) {
         checkEnteredNumber();
         return;
     }
-    digitsEdit->setReadOnly(code < kDigitZero || code > kDigitNine);
+    digitsEdit->setReadOnly(!isDigit(character));
 }
 
 void MainWindow::digitsChanged() {

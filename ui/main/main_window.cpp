@@ -151,10 +151,12 @@ void MainWindow::createControls() {
     seriesEdit = makeEdit("seriesEdit", layout::kSeries, QStringLiteral("Вводим две буковки"),
                           QStringLiteral("Серия"));
     seriesEdit->setUpperCase(true);
+    seriesEdit->setAccepted(isSeriesLetter);
     seriesEdit->setMaxLength(2);
     seriesEdit->setRefusalNotice(QStringLiteral("Не принято. Только русские буквы"));
     digitsEdit =
         makeEdit("digitsEdit", layout::kDigits, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
+    digitsEdit->setAccepted(isDigit);
     digitsEdit->setMaxLength(8);
     digitsEdit->setEnabled(false);
     digitsEdit->setRefusalNotice(QStringLiteral("Не принято. Только цифры"));

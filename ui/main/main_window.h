@@ -84,6 +84,10 @@ private:
     void seriesChanged();
     void filterDigitsKey(char32_t character);
     void digitsChanged();
+    // What text pasted or dropped into each field may keep: the characters a key could enter
+    // (Cyrillic letters in either case for the series, "0" to "9" for the digits).
+    static bool isSeriesLetter(char32_t character);
+    static bool isDigit(char32_t character);
     void checkEnteredNumber();
     void clearEntry();
     // Series letters followed by digits, as the fields hold them.

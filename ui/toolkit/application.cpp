@@ -3,6 +3,7 @@
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/platform.h"
 
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -20,6 +21,7 @@ QString& storedTitle() {
 }
 
 bool terminating = false;
+bool inEventLoop = false;
 
 QString describe(const std::exception_ptr& error) {
     try {
@@ -72,6 +74,15 @@ void terminate() {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+int runEventLoop() {
+    if (terminating)
+        return 0;
+    inEventLoop = true;
+    const int code = QApplication::exec();
+    inEventLoop = false;
+    return code;
+}
+
 bool terminateRequested() {
     return terminating;
 }
@@ -83,6 +94,13 @@ void clearTerminateRequest() {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+
+void closeBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
+            box->reject();
+    }
+}
 
 extern "C" void onTerminationSignal(int) {
     const int saved = errno;
@@ -104,13 +122,20 @@ void installTerminationSignals() {
         while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
         }
         terminate();
+        // Before the event loop runs, quit() is dropped and would not close a box of the
+        // start-up either: the box is closed here, and runEventLoop() finds the request.
+        if (!inEventLoop)
+            closeBoxes();
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
         ::sigaction(signal, &action, nullptr);
+    // A file size limit makes a write short, as a full disk does, instead of killing the
+    // program with the working file half written.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace toolkit

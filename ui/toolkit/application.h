@@ -23,8 +23,12 @@ bool terminateRequested();
 // Forgets an earlier request; for tests that run several windows in one process.
 void clearTerminateRequest();
 
-// SIGTERM, SIGHUP and SIGINT end the run through terminate(), so the exit sequence still runs.
-// The handler itself only writes to a pipe; the event loop does the rest.
+// Runs the event loop until terminate(); returns at once when termination was asked for before.
+int runEventLoop();
+
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT end the run through terminate(), so the exit sequence
+// still runs; this works from the moment of the call, boxes of the start-up included. The
+// handler itself only writes to a pipe; the event loop does the rest. SIGXFSZ is ignored.
 void installTerminationSignals();
 
 } // namespace toolkit

@@ -3,7 +3,11 @@
 #include "ui/toolkit/accessibility.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -12,14 +16,39 @@ namespace toolkit {
 
 namespace {
 
-// Converts whatever enters the field, typed or pasted, to capitals.
-class UpperCaseValidator : public QValidator {
+// Whatever enters the field, by any way, loses the characters the field does not accept and
+// may be converted to capitals. Paste and drop filter their text before this, so that the
+// length limit counts only what is kept; this catches the ways that do not pass there.
+class EntryValidator : public QValidator {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
+    EntryValidator(bool upperCase, std::function<bool(char32_t)> accepts, QObject* parent)
+        : QValidator(parent), upperCase_(upperCase), accepts_(std::move(accepts)) {}
+
+    State validate(QString& input, int& position) const override {
+        if (accepts_) {
+            QString kept;
+            int keptBeforeCursor = 0;
+            int at = 0;
+            for (const char32_t ch : input.toUcs4()) {
+                const QString piece = QString::fromUcs4(&ch, 1);
+                if (accepts_(ch)) {
+                    kept += piece;
+                    if (at < position)
+                        keptBeforeCursor += int(piece.size());
+                }
+                at += int(piece.size());
+            }
+            input = kept;
+            position = keptBeforeCursor;
+        }
+        if (upperCase_)
+            input = input.toUpper();
         return Acceptable;
     }
+
+private:
+    bool upperCase_;
+    std::function<bool(char32_t)> accepts_;
 };
 
 } // namespace
@@ -29,7 +58,38 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void Edit::setUpperCase(bool on) {
-    setValidator(on ? new UpperCaseValidator(this) : nullptr);
+    upperCase_ = on;
+    updateValidator();
+}
+
+void Edit::setAccepted(std::function<bool(char32_t)> accepts) {
+    accepts_ = std::move(accepts);
+    updateValidator();
+}
+
+void Edit::updateValidator() {
+    const QValidator* old = validator();
+    setValidator(upperCase_ || accepts_ ? new EntryValidator(upperCase_, accepts_, this) : nullptr);
+    delete old;
+}
+
+QString Edit::acceptedPart(const QString& text) const {
+    if (!accepts_)
+        return text;
+    QString kept;
+    for (const char32_t ch : text.toUcs4()) {
+        if (accepts_(ch))
+            kept += QString::fromUcs4(&ch, 1);
+    }
+    return kept;
+}
+
+// Qt's own paste inserts the clipboard's text as it is and lets the length limit cut it
+// first, so a leading blank could push a digit out; the text is filtered before it.
+void Edit::pasteFrom(QClipboard::Mode mode) {
+    if (isReadOnly())
+        return;
+    insert(acceptedPart(QGuiApplication::clipboard()->text(mode)));
 }
 
 void Edit::setText(const QString& value) {
@@ -86,6 +146,11 @@ void Edit::keyPressEvent(QKeyEvent* event) {
         if (isReadOnly() && (*typed == U'\b' || *typed >= U' '))
             announceRefusal();
     }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFrom(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -113,6 +178,48 @@ QRect Edit::textArea() const {
         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
         .marginsRemoved(textMargins())
         .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (rect().contains(event->position().toPoint()))
+            pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void Edit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // A copy, also when dragged from the field itself: nothing leaves the text by a drop.
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insert(acceptedPart(event->mimeData()->text()));
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+QAction* Edit::pasteAction(const QMenu* menu) {
+    // Qt names the standard menu's actions only by their (translated) texts.
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(paste))
+            return action;
+    }
+    return nullptr;
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* paste = pasteAction(menu)) {
+        paste->disconnect(this);
+        connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->popup(event->globalPos());
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

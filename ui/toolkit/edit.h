@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
+class QMenu;
+
+#include <functional>
 #include <optional>
 
 namespace toolkit {
@@ -17,12 +21,17 @@ namespace toolkit {
 //  - The whole text is selected when the field gets the focus from the keyboard or the
 //    program, not from a mouse click.
 //  - While read-only the user cannot change the text in any way; copying still works.
+//  - Text that arrives by paste (keys, context menu, middle click) or drop keeps only the
+//    characters setAccepted() lets through, before the length limit cuts it; the same rule
+//    guards every other way in.
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
     explicit Edit(QWidget* parent = nullptr);
 
     void setUpperCase(bool on);
+    // Characters that may enter the field by any way; all of them when not set.
+    void setAccepted(std::function<bool(char32_t)> accepts);
 
     // Hides QLineEdit::setText so that changed() also runs when the text stays the same.
     void setText(const QString& text);
@@ -31,6 +40,8 @@ public:
 
     // The character a key event stands for, or nothing when it is not a character key.
     static std::optional<char32_t> character(const QKeyEvent* event);
+    // The Paste item of the field's standard context menu.
+    static QAction* pasteAction(const QMenu* menu);
 
     // For screen readers, which otherwise read a number such as "АБ5329119" as a quantity: the
     // field's accessible description then ends with its text spelled out, character by
@@ -52,10 +63,18 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QString acceptedPart(const QString& text) const;
+    void pasteFrom(QClipboard::Mode mode);
+    void updateValidator();
     void announceRefusal();
 
+    bool upperCase_ = false;
+    std::function<bool(char32_t)> accepts_;
     bool spelledOut_ = false;
     QString refusalNotice_;
 };
