@@ -32,7 +32,7 @@ XML = """<node><interface name="org.kde.StatusNotifierWatcher">
 class Watcher:
     def __init__(self, connection):
         self.connection = connection
-        self.items = []  # "bus-name/path" strings, as the specification lists them
+        self.items = []  # "bus-name/path" strings, as the StatusNotifierItem protocol lists them
         info = Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0]
         connection.register_object(PATH, info, self.on_call, self.on_get, None)
         connection.signal_subscribe("org.freedesktop.DBus", "org.freedesktop.DBus",

@@ -103,7 +103,7 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& id, con
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    // The name the specification suggests: unique per process and per item.
+    // The name the StatusNotifierItem protocol suggests: unique per process and per item.
     static int serial = 0;
     const QString name = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                              .arg(QCoreApplication::applicationPid())
