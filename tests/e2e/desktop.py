@@ -258,8 +258,8 @@ class Desktop:
 
     def start_tray(self):
         proc = self.spawn("trayer", ["trayer", "--edge", "bottom", "--align", "right",
-                              "--widthtype", "request", "--height", "32", "--SetDockType", "true",
-                              "--transparent", "false", "--tint", "0x808080"])
+                                     "--widthtype", "request", "--height", "32", "--SetDockType", "true",
+                                     "--transparent", "false", "--tint", "0x808080"])
         wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0"), timeout=30,
                  what="the tray host to own the notification area")
         return proc

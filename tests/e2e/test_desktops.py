@@ -10,7 +10,7 @@ import unittest
 import base
 import drive
 import desktops
-from base import BACKGROUND, SIDE_BUTTONS
+from base import SIDE_BUTTONS
 from drive import APP_TITLE, OPAQUE
 from util import still_true, wait_for
 
@@ -250,7 +250,6 @@ class DesktopScenarios:
         watcher = self.desk.start_status_watcher()
         self.addCleanup(self.desk.end, watcher)
         self.assertStatusItem(program)
-
 
     # -- on sway, read through its IPC --
 

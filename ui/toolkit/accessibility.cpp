@@ -98,7 +98,7 @@ class Announcement : public QAccessibleObject {
 public:
     Announcement(QObject* holder, QWidget* context) : QAccessibleObject(holder), context_(context) {}
 
-    void setText(const QString& text) { text_ = text; }
+    void setAnnouncedText(const QString& text) { text_ = text; }
 
     QAccessibleInterface* parent() const override {
         return context_ ? QAccessible::queryAccessibleInterface(context_) : nullptr;
@@ -182,7 +182,7 @@ void announce(QWidget* context, const QString& text) {
         announcement = new Announcement(holder, context);
         holder->setProperty(kAnnouncementId, QAccessible::registerAccessibleInterface(announcement));
     }
-    announcement->setText(text);
+    announcement->setAnnouncedText(text);
     QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
