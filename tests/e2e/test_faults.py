@@ -9,7 +9,7 @@ import a11y
 import drive
 from base import APP_TITLE_BOX, CAPTION_RESULT, NUMBER_LIST, E2ETest
 from drive import WORKING_FILE
-from util import wait_for
+from util import WaitTimeout, wait_for
 
 
 def leave_marked_list(program):
@@ -70,13 +70,19 @@ class ClipboardManager(E2ETest):
         self.addCleanup(self.desktop.end, self.manager)
 
         # The manager is ready once it keeps what another program copied after that program
-        # is gone; it looks at the clipboard twice a second.
+        # is gone. It looks at the clipboard twice a second, so right after the copier leaves
+        # the clipboard is empty for up to half a second before the manager serves it again.
         def kept():
             with drive.ClipboardOffer(self.desktop, "warm-up"):
                 time.sleep(1)
-            return drive.clipboard(self.desktop) == "warm-up"
+            try:
+                wait_for(lambda: drive.clipboard(self.desktop) == "warm-up", timeout=3,
+                         what="the clipboard manager to serve the copy")
+            except WaitTimeout:
+                return False
+            return True
 
-        wait_for(kept, what="the clipboard manager to keep a copy")
+        wait_for(kept, timeout=60, what="the clipboard manager to keep a copy")
 
     def test_counterfeit_number_reaches_the_clipboard_without_a_failure_box(self):
         run = self.launch()
