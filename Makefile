@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan bench bench-cli fuzz package format lint clean
+.PHONY: all build run test test-asan test-gnome bench bench-cli fuzz package format lint clean
 
 all: build
 
@@ -30,6 +30,14 @@ bench:
 		bankolt_floor_line_edit bankolt_floor_message_box
 	./build-bench/bench/bankolt_bench
 	/usr/bin/python3 bench/run_bench.py --build build-bench
+
+# The program on a headless GNOME Shell (with XWayland), as the shell sees it.
+test-gnome:
+	scripts/install-deps.sh gnome
+	cmake --preset default
+	cmake --build --preset default --target bankolt
+	/usr/bin/python3 tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt \
+		--artifacts build/tests/e2e/artifacts-gnome
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
 FUZZ_SECONDS ?= 60

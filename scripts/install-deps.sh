@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package
+# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
@@ -16,6 +16,9 @@ fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
 # DejaVu Serif (the banknote's print).
 assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
+# A headless GNOME Shell for the desktop tests of `make test-gnome`; software rendering.
+gnome=(gnome-shell libgl1-mesa-dri xwayland dbus python3 python3-pyatspi at-spi2-core qt6-wayland
+       imagemagick)
 # Building the Debian package, and checking it as a user gets it.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
          debootstrap libgtk-3-bin)
@@ -28,7 +31,8 @@ case "${1:-build}" in
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
   assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package" >&2; exit 2 ;;
+  gnome) want=("${build[@]}" "${test[@]}" "${gnome[@]}") ;;
+  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -16,6 +16,8 @@ def connect(desktop):
     os.environ["DISPLAY"] = desktop.display
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.bus_address
     os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+    if desktop.base_env.get("XAUTHORITY"):  # XWayland's, where a Wayland session has one
+        os.environ["XAUTHORITY"] = desktop.base_env["XAUTHORITY"]
     import pyatspi as _pyatspi
     from gi.repository import Atspi as _Atspi
     pyatspi, Atspi = _pyatspi, _Atspi

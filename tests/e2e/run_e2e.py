@@ -2,6 +2,7 @@
 """Runs the end-to-end suite against a built bankolt on a private desktop.
 
     tests/e2e/run_e2e.py --binary build/bankolt [--artifacts DIR] [-k PATTERN] [-v]
+    tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt ...
 
 The desktop lives for the whole run and is torn down whatever happens; every test starts
 its own copy of the program in a scratch directory."""
@@ -19,6 +20,10 @@ import a11y  # noqa: E402
 import base  # noqa: E402
 from desktop import Desktop  # noqa: E402
 from drive import screenshot  # noqa: E402
+from gnome import GnomeShell  # noqa: E402
+
+# desktop -> the test files that run on it
+DESKTOPS = {"x11": "test_*.py", "gnome": "test_gnome.py"}
 
 
 class _Result(unittest.TextTestResult):
@@ -27,7 +32,7 @@ class _Result(unittest.TextTestResult):
 
     def _report(self, test, err):
         if base.DESKTOP is not None:
-            screenshot(base.DESKTOP, "FAILED-" + test.id())
+            shoot(base.DESKTOP, "FAILED-" + test.id())
         self.stream.writeln()
         self.stream.writeln("%s\n%s" % (test, self._exc_info_to_string(err, test)))
         self.stream.flush()
@@ -46,6 +51,14 @@ class _Result(unittest.TextTestResult):
         super().addSubTest(test, subtest, err)
 
 
+def shoot(desktop, name):
+    """A picture of the screen, taken the way the desktop allows (a Wayland one takes its own)."""
+    if hasattr(desktop, "screenshot"):
+        desktop.screenshot(os.path.join(desktop.artifacts, "screenshots", name + ".png"))
+    else:
+        screenshot(desktop, name)
+
+
 def _stop_on_signal(signum, _frame):
     raise KeyboardInterrupt("signal %d" % signum)
 
@@ -57,6 +70,8 @@ def main():
                         help="where screenshots and logs go")
     parser.add_argument("-k", dest="patterns", action="append", default=[],
                         help="run only tests whose name contains this (repeatable)")
+    parser.add_argument("--desktop", choices=sorted(DESKTOPS), default="x11",
+                        help="the private X desktop, or a headless GNOME Shell")
     parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
     args = parser.parse_args()
 
@@ -71,9 +86,17 @@ def main():
     loader = unittest.TestLoader()
     if args.patterns:
         loader.testNamePatterns = ["*%s*" % p for p in args.patterns]
-    suite = loader.discover(HERE, pattern="test_*.py", top_level_dir=HERE)
+    suite = loader.discover(HERE, pattern=DESKTOPS[args.desktop], top_level_dir=HERE)
 
-    desktop = Desktop(os.path.abspath(args.artifacts))
+    artifacts = os.path.abspath(args.artifacts)
+    if args.desktop == "gnome":
+        why = GnomeShell.available()
+        if why is not None:
+            print("GNOME Shell cannot run here: %s" % why, file=sys.stderr)
+            return 2
+        desktop = GnomeShell(artifacts, binary)
+    else:
+        desktop = Desktop(artifacts)
     try:
         desktop.start()
         a11y.connect(desktop)

@@ -1,0 +1,212 @@
+"""GNOME Shell as a Wayland session runs it, headless: one virtual 1920 x 1080 monitor,
+XWayland started when the first X client connects, software rendering.
+
+The shell runs in unsafe mode, the mode GNOME's own tests use, so that its D-Bus interfaces
+answer us: what the shell knows of the program's windows is read with org.gnome.Shell.Eval,
+and the screen with org.gnome.Shell.Screenshot. The program itself is driven over AT-SPI, as a
+screen reader drives it, since headless mutter has no input device of its own."""
+
+import json
+import os
+import shutil
+import time
+
+import gi
+
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+from desktop import Desktop  # noqa: E402
+from util import wait_for  # noqa: E402
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+APP_ID = "org.example.Bankolt"
+
+# What the shell tells of one window: the fields the scenarios compare.
+_WINDOWS_JS = """
+(() => {
+    const { Meta, Shell } = imports.gi;
+    const tracker = Shell.WindowTracker.get_default();
+    // What Alt+Tab and the window switcher list (dialogs attached to a window stand for it).
+    const switcher = imports.ui.altTab.getWindows(null);
+    return global.get_window_actors().map(actor => {
+        const w = actor.meta_window;
+        const r = w.get_frame_rect();
+        const app = tracker.get_window_app(w);
+        const parent = w.get_transient_for();
+        // A window's own opacity is applied to its surface, inside the window's actor.
+        const surface = actor.get_first_child();
+        return {
+            id: w.get_id(), pid: w.get_pid(), title: w.get_title(),
+            // On Wayland this is the application id the client gave.
+            wm_class: w.get_wm_class(),
+            x11: w.get_client_type() === Meta.WindowClientType.X11,
+            rect: [r.x, r.y, r.width, r.height], minimized: w.minimized,
+            skip_taskbar: w.skip_taskbar, in_switcher: switcher.includes(w),
+            transient_for: parent ? parent.get_id() : null,
+            opacity: Math.round(actor.opacity * (surface ? surface.opacity : 255) / 255),
+            shown: actor.visible && !w.minimized,
+            app: app ? app.get_id() : null,
+        };
+    });
+})()
+"""
+
+
+class GnomeShell(Desktop):
+    """gnome-shell --headless --wayland on buses of its own.
+
+    The shell runs as root here: unlike sway it does not refuse to. It looks for logind on the
+    system bus; a private, empty system bus lets it start (it then runs without a seat, as in
+    a container)."""
+
+    def __init__(self, artifacts, program):
+        super().__init__(artifacts)
+        self.program = program
+        self.wayland_display = None
+        self.system_bus_address = None
+        self._gio_bus = None
+
+    @classmethod
+    def available(cls):
+        """Why this desktop cannot run here, or None when it can."""
+        for tool in ("gnome-shell", "Xwayland", "dbus-daemon"):
+            if not shutil.which(tool):
+                return "%s is not installed (scripts/install-deps.sh gnome)" % tool
+        return None
+
+    def start(self):
+        self._install_desktop_entry()
+        self._start_session_bus()
+        self.system_bus_address = self._start_bus("dbus-system", "system")
+        self._start_accessibility_bus()
+        env = self.env(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME",
+                       DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address,
+                       LIBGL_ALWAYS_SOFTWARE="1", GSETTINGS_BACKEND="memory")
+        env.pop("DISPLAY", None)
+        self.spawn("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
+                                   "--sm-disable", "--virtual-monitor", "1920x1080"], env=env)
+        wait_for(self._shell_started, timeout=120, what="GNOME Shell to start")
+        # The shell tells its clients where XWayland will be; it starts on the first client.
+        self.display = self.eval("imports.gi.GLib.getenv('DISPLAY')")
+        self.base_env.update(XAUTHORITY=self.eval("imports.gi.GLib.getenv('XAUTHORITY')") or "",
+                             WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
+                             XDG_CURRENT_DESKTOP="GNOME")
+        # A session starts in the overview; a user who starts a program leaves it.
+        self.eval("Main.overview.hide(), true")
+        wait_for(lambda: self.eval("Main.overview.visible || Main.overview.animationInProgress")
+                 is False, what="the overview to close")
+        self._install_opener()
+        return self
+
+    def _start_session_bus(self):
+        self.bus_address = self._start_bus("dbus-session", "session")
+
+    def _start_bus(self, name, kind):
+        config = os.path.join(self.root, name + ".conf")
+        with open(config, "w") as f:
+            # No service directories: nothing starts on the bus behind our back.
+            f.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>%s</type>
+  <listen>unix:dir=%s</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""" % (kind, self.root))
+        return self._spawn_reporting(name, lambda fd: [
+            "dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=%d" % fd],
+            "the %s bus" % kind, "its address")
+
+    def _start_accessibility_bus(self):
+        # The launcher owns org.a11y.Bus on the session bus, where the shell, the program and
+        # this runner find it (there is no X root window to announce it on yet).
+        self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
+                                           "--launch-immediately"])
+        wait_for(lambda: self._name_owned("org.a11y.Bus"), timeout=30,
+                 what="the accessibility bus to own its name")
+
+    def _install_desktop_entry(self):
+        # Where the shell's app system reads entries and icons, as a package puts them.
+        data = self.base_env["XDG_DATA_HOME"]
+        apps = os.path.join(data, "applications")
+        os.makedirs(apps, exist_ok=True)
+        shutil.copy(os.path.join(REPO, "assets", "linux", APP_ID + ".desktop"), apps)
+        shutil.copytree(os.path.join(REPO, "assets", "icons"), os.path.join(data, "icons"),
+                        dirs_exist_ok=True)
+        # The entry starts "bankolt" from the PATH; one that names no program is left out.
+        os.symlink(self.program, os.path.join(self.bin_dir, "bankolt"))
+
+    def _shell_started(self):
+        runtime = self.base_env["XDG_RUNTIME_DIR"]
+        displays = [n for n in os.listdir(runtime)
+                    if n.startswith("wayland-") and not n.endswith(".lock")]
+        if not displays or not self._name_owned("org.gnome.Shell"):
+            return False
+        self.wayland_display = displays[0]
+        try:
+            return self.eval("Main.layoutManager._startingUp === false")
+        except GLib.Error:
+            return False
+
+    # -- the shell's D-Bus interfaces -------------------------------------------------------
+
+    def _bus(self):
+        if self._gio_bus is None:
+            self._gio_bus = Gio.DBusConnection.new_for_address_sync(
+                self.bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        return self._gio_bus
+
+    def _call(self, name, path, interface, method, args, reply, timeout_ms=10000):
+        return self._bus().call_sync(name, path, interface, method, args,
+                                     GLib.VariantType(reply), Gio.DBusCallFlags.NONE,
+                                     timeout_ms, None).unpack()
+
+    def _name_owned(self, name):
+        return self._call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)")[0]
+
+    def eval(self, code):
+        """The value of a JavaScript expression inside the shell, through JSON."""
+        ok, result = self._call("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval",
+                                GLib.Variant("(s)", (code,)), "(bs)")
+        if not ok:
+            raise RuntimeError("the shell could not evaluate %r: %s" % (code, result))
+        return json.loads(result) if result else None
+
+    def windows(self, pid):
+        """The shell's windows of process `pid`, as dicts (see _WINDOWS_JS)."""
+        return [w for w in self.eval(_WINDOWS_JS) if w["pid"] == pid]
+
+    def activate(self, window_id):
+        """What the dash, the overview and Alt+Tab do with a window chosen there."""
+        self.eval("""(() => {
+            const w = global.get_window_actors().map(a => a.meta_window)
+                .find(w => w.get_id() === %d);
+            imports.ui.main.activateWindow(w);
+            return true;
+        })()""" % window_id)
+
+    def stop(self):
+        self._gio_bus = None
+        super().stop()
+
+    def screenshot(self, path):
+        """The whole screen as the shell composes it."""
+        shot = os.path.join(self.root, "shot-%d.png" % int(time.monotonic() * 1000))
+        try:
+            ok, written = self._call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                                     "org.gnome.Shell.Screenshot", "Screenshot",
+                                     GLib.Variant("(bbs)", (False, False, shot)), "(bs)", 30000)
+        except GLib.Error:
+            return path
+        if ok and os.path.exists(written):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            shutil.move(written, path)
+        return path

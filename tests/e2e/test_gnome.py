@@ -1,0 +1,185 @@
+"""The program on GNOME Shell, as the shell sees it: which app a window belongs to, where it
+lies, what it dims and minimises. A table of scenarios per way the program is started; the
+buttons are pressed over AT-SPI and the shell does what its dash and Alt+Tab do.
+
+Runs only on the GNOME desktop: run_e2e.py --desktop gnome (make test-gnome)."""
+
+import os
+import re
+import unittest
+
+import a11y
+import base
+import drive
+from gnome import APP_ID, GnomeShell
+from test_desktops import ABOUT_SIZE, MAIN_SIZE, QT_WARNING, centred, pixel
+from util import still_true, wait_for
+
+MONITOR = (0, 0, 1920, 1080)
+DIMMED = 160  # the main window's opacity, of 255, while About shows
+
+
+def rect(window):
+    return tuple(window["rect"])
+
+
+class GnomeScenarios:
+    """The scenarios; each row of the table below picks those that apply to its start."""
+
+    platform = None  # QT_QPA_PLATFORM, None for the program's own choice
+    dims_main = True  # whether the main window can be drawn dimmed while About shows
+
+    def setUp(self):
+        if not isinstance(base.DESKTOP, GnomeShell):
+            self.skipTest("runs on GNOME Shell: run_e2e.py --desktop gnome")
+        self.desk = base.DESKTOP
+
+    # -- helpers --
+
+    def shot(self, label):
+        name = re.sub(r"[^\w.-]+", "_", "%s-%s" % (type(self).__name__, label))
+        return self.desk.screenshot(os.path.join(self.desk.artifacts, "screenshots",
+                                                 name + ".png"))
+
+    def start(self):
+        """The program, its main window as the shell has it, and its accessible tree."""
+        program = drive.Program(self.desk, base.BINARY)
+        self.addCleanup(program.kill)
+        program.start(platform=self.platform)
+        main = wait_for(lambda: [w for w in self.desk.windows(program.pid)
+                                 if rect(w)[2:] == MAIN_SIZE and w["shown"]],
+                        timeout=30, what="the main window to show in the shell")[0]
+        app = a11y.application(program.pid)
+        return program, main, app
+
+    def window(self, program, window_id):
+        found = [w for w in self.desk.windows(program.pid) if w["id"] == window_id]
+        return found[0] if found else None
+
+    def press(self, app, caption):
+        form = a11y.find(app, None, "Bankolt", depth=1)
+        a11y.press(a11y.find(form, "push button", caption))
+
+    def about(self, program):
+        """The About window the shell shows, or None."""
+        shown = [w for w in self.desk.windows(program.pid)
+                 if w["shown"] and rect(w)[2:] == ABOUT_SIZE]
+        self.assertLessEqual(len(shown), 1, "one About window: %r" % shown)
+        return shown[0] if shown else None
+
+    def open_about(self, program, app):
+        self.press(app, "О Программе")
+        return wait_for(lambda: self.about(program), what="the About window to show")
+
+    def assertNoQtWarnings(self, program):
+        self.assertIsNone(QT_WARNING.search(program.log()),
+                          "no warnings of Qt on the error stream:\n%s" % program.log())
+
+    # -- scenarios --
+
+    def scenario_xwayland_placement_and_app(self):
+        """Given no platform, the program runs on X11 through XWayland, centred on the
+        monitor, and the shell files it under its installed desktop entry."""
+        program, main, _app = self.start()
+        self.assertTrue(main["x11"], "an X11 window through XWayland")
+        self.assertEqual(rect(main), centred(MONITOR, MAIN_SIZE) + MAIN_SIZE)
+        self.assertEqual(main["wm_class"], APP_ID)
+        self.assertEqual(main["app"], APP_ID + ".desktop")
+        self.assertTrue(main["in_switcher"], "the main window is in the window switcher")
+        self.shot("placement")
+
+    def scenario_about_over_dimmed_main(self):
+        """About shows centred over the main window, which the shell draws at 160/255 over the
+        desktop until About is clicked away."""
+        program, main, app = self.start()
+        x, y, _w, _h = main["rect"]
+        spot, behind = (x + 20, y + 200), (x - 15, y + 200)  # banknote; desktop beside it
+        before = self.shot("before-about")
+        opaque, ground = pixel(before, *spot), pixel(before, *behind)
+        about = self.open_about(program, app)
+        self.assertEqual(rect(about), centred(MONITOR, ABOUT_SIZE) + ABOUT_SIZE)
+        self.assertEqual(about["app"], APP_ID + ".desktop", "About is the same app's window")
+        self.assertFalse(about["in_switcher"], "About stays out of the window switcher")
+        wait_for(lambda: self.window(program, main["id"])["opacity"] == DIMMED,
+                 what="the shell to draw the main window dimmed")
+
+        def dimmed():
+            seen = pixel(self.shot("about-dimmed"), *spot)
+            expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
+            return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
+        wait_for(dimmed, timeout=20, what="the screen to show the main window at 160/255 "
+                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
+        drive.click(self.desk, about["rect"][0] + 175, about["rect"][1] + 100)
+        wait_for(lambda: self.about(program) is None, what="the About window to close")
+        wait_for(lambda: self.window(program, main["id"])["opacity"] == 255,
+                 what="the main window to be opaque again")
+
+    def scenario_minimise_with_about(self):
+        """"Свернуть" with About showing takes both off the screen; the shell bringing the
+        main window back (as its dash or Alt+Tab does) brings About back with it."""
+        program, main, app = self.start()
+        self.open_about(program, app)
+        self.press(app, "Свернуть")
+        wait_for(lambda: self.window(program, main["id"])["minimized"],
+                 what="the main window to be minimised")
+        gone = lambda: not any(w["shown"] for w in self.desk.windows(program.pid))  # noqa: E731
+        wait_for(gone, what="the About window to leave the screen")
+        self.assertTrue(still_true(gone, duration=1.5), "both stay off the screen")
+        self.shot("minimised")
+        self.desk.activate(main["id"])
+        wait_for(lambda: self.window(program, main["id"])["shown"],
+                 what="the main window to come back")
+        # The program takes About off the screen itself and shows it anew: a new window for
+        # the shell.
+        wait_for(lambda: self.about(program), what="the About window to come back")
+        if self.dims_main:
+            self.assertEqual(self.window(program, main["id"])["opacity"], DIMMED,
+                             "still dimmed while About shows")
+        self.shot("restored")
+
+    def scenario_exit_cleanly(self):
+        """The exit button ends the program, deletes the working file, and Qt warned about
+        nothing on the way."""
+        program, _main, app = self.start()
+        self.press(app, "Выход")
+        self.assertEqual(program.wait_exit(), 0)
+        wait_for(lambda: not os.path.exists(program.working_file), what="the working file to go")
+        self.assertNoQtWarnings(program)
+
+    def scenario_wayland_app_and_about(self):
+        """QT_QPA_PLATFORM=wayland: a Wayland client the shell files under its desktop entry
+        by its application id; About is the main window's transient child."""
+        program, main, app = self.start()
+        self.assertFalse(main["x11"], "a native Wayland window")
+        self.assertEqual(main["wm_class"], APP_ID, "the application id")
+        self.assertEqual(main["app"], APP_ID + ".desktop")
+        self.assertTrue(main["in_switcher"], "the main window is in the window switcher")
+        about = self.open_about(program, app)
+        self.assertEqual(about["transient_for"], main["id"])
+        self.assertEqual(about["app"], APP_ID + ".desktop")
+        self.shot("about")
+
+
+def _scenario_test(name):
+    def test(self):
+        getattr(self, "scenario_" + name)()
+    test.__name__ = "test_" + name
+    test.__doc__ = getattr(GnomeScenarios, "scenario_" + name).__doc__
+    return test
+
+
+# row: (class name, QT_QPA_PLATFORM, whether the main window dims, scenarios)
+TABLE = [
+    ("GnomeNoPlatformChosen", None, True,
+     ["xwayland_placement_and_app", "about_over_dimmed_main", "minimise_with_about",
+      "exit_cleanly"]),
+    # Native Wayland has no opacity for a whole window.
+    ("GnomeNativeWayland", "wayland", False,
+     ["wayland_app_and_about", "minimise_with_about", "exit_cleanly"]),
+]
+
+for _name, _platform, _dims, _scenarios in TABLE:
+    _attrs = {"platform": _platform, "dims_main": _dims}
+    for _s in _scenarios:
+        _attrs["test_" + _s] = _scenario_test(_s)
+    globals()[_name] = type(_name, (GnomeScenarios, unittest.TestCase), _attrs)
