@@ -92,6 +92,10 @@ class GnomeShell(Desktop):
         self.base_env.update(XAUTHORITY=self.eval("imports.gi.GLib.getenv('XAUTHORITY')") or "",
                              WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
                              XDG_CURRENT_DESKTOP="GNOME")
+        # Windows then take their place at once instead of zooming in; what the tests look at
+        # is where they end up.
+        self.eval("new imports.gi.Gio.Settings({schema_id: 'org.gnome.desktop.interface'})"
+                  ".set_boolean('enable-animations', false)")
         # A session starts in the overview; a user who starts a program leaves it.
         self.eval("Main.overview.hide(), true")
         wait_for(lambda: self.eval("Main.overview.visible || Main.overview.animationInProgress")

@@ -94,8 +94,14 @@ class GnomeScenarios:
         program, main, app = self.start()
         x, y, _w, _h = main["rect"]
         spot, behind = (x + 20, y + 200), (x - 15, y + 200)  # banknote; desktop beside it
-        before = self.shot("before-about")
-        opaque, ground = pixel(before, *spot), pixel(before, *behind)
+
+        def drawn():
+            # The window is on the screen once two pictures in a row agree and show it apart
+            # from the desktop.
+            first, second = self.shot("before-about"), self.shot("before-about")
+            seen = [(pixel(p, *spot), pixel(p, *behind)) for p in (first, second)]
+            return seen[0] if seen[0] == seen[1] and seen[0][0] != seen[0][1] else None
+        opaque, ground = wait_for(drawn, what="the screen to show the main window")
         about = self.open_about(program, app)
         self.assertEqual(rect(about), centred(MONITOR, ABOUT_SIZE) + ABOUT_SIZE)
         self.assertEqual(about["app"], APP_ID + ".desktop", "About is the same app's window")
