@@ -17,6 +17,7 @@ from util import still_true, wait_for
 
 MONITOR = (0, 0, 1920, 1080)
 DIMMED = 160  # the main window's opacity, of 255, while About shows
+WHITE = (255, 255, 255)  # the About window's page
 
 
 def rect(window):
@@ -68,8 +69,13 @@ class GnomeScenarios:
         return shown[0] if shown else None
 
     def open_about(self, program, app):
+        """Presses "О Программе"; the About window once the screen shows its white page."""
         self.press(app, "О Программе")
-        return wait_for(lambda: self.about(program), what="the About window to show")
+        about = wait_for(lambda: self.about(program), what="the About window to show")
+        x, y, _w, _h = rect(about)
+        wait_for(lambda: pixel(self.shot("about"), x + 20, y + 20) == WHITE,
+                 what="the screen to show the About window")
+        return about
 
     def assertNoQtWarnings(self, program):
         self.assertIsNone(QT_WARNING.search(program.log()),
@@ -163,7 +169,6 @@ class GnomeScenarios:
         about = self.open_about(program, app)
         self.assertEqual(about["transient_for"], main["id"])
         self.assertEqual(about["app"], APP_ID + ".desktop")
-        self.shot("about")
 
 
 def _scenario_test(name):
