@@ -202,13 +202,17 @@ class Desktop:
         return line.decode().strip()
 
     def _start_session_bus(self):
-        config = os.path.join(self.root, "session-bus.conf")
+        self.bus_address = self._start_bus("dbus-session", "session")
+
+    def _start_bus(self, name, kind):
+        """A bus of the given type ("session", "system") for this desktop alone; its address."""
+        config = os.path.join(self.root, name + ".conf")
         with open(config, "w") as f:
             # No service directories: nothing starts on the bus behind our back.
             f.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>session</type>
+  <type>%s</type>
   <listen>unix:dir=%s</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
@@ -217,10 +221,10 @@ class Desktop:
     <allow own="*"/>
   </policy>
 </busconfig>
-""" % self.root)
-        self.bus_address = self._spawn_reporting("dbus-session", lambda fd: [
+""" % (kind, self.root))
+        return self._spawn_reporting(name, lambda fd: [
             "dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=%d" % fd],
-            "the session bus", "its address")
+            "the %s bus" % kind, "its address")
 
     def _start_accessibility_bus(self):
         self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",

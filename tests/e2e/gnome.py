@@ -103,30 +103,6 @@ class GnomeShell(Desktop):
         self._install_opener()
         return self
 
-    def _start_session_bus(self):
-        self.bus_address = self._start_bus("dbus-session", "session")
-
-    def _start_bus(self, name, kind):
-        config = os.path.join(self.root, name + ".conf")
-        with open(config, "w") as f:
-            # No service directories: nothing starts on the bus behind our back.
-            f.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>%s</type>
-  <listen>unix:dir=%s</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-""" % (kind, self.root))
-        return self._spawn_reporting(name, lambda fd: [
-            "dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=%d" % fd],
-            "the %s bus" % kind, "its address")
-
     def _start_accessibility_bus(self):
         # The launcher owns org.a11y.Bus on the session bus, where the shell, the program and
         # this runner find it (there is no X root window to announce it on yet).

@@ -33,6 +33,12 @@ def pixel(path, x, y):
     return tuple(int(v) for v in found.groups())
 
 
+def shows_dimmed(seen, opaque, ground):
+    """Whether a pixel looks like the opaque one drawn at 160/255 over the ground."""
+    expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
+    return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
+
+
 class DesktopScenarios:
     """The scenarios; each row of the table below picks those that apply to its desktop."""
 
@@ -129,11 +135,8 @@ class DesktopScenarios:
         about = self.open_about(program, window)
         wait_for(lambda: window.opacity() == DIMMED, what="the main window to dim")
 
-        def dimmed():
-            seen = pixel(self.shot("about-dimmed"), *spot)
-            expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
-            return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
-        wait_for(dimmed, timeout=20, what="the screen to show the main window at 160/255 "
+        wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
+                 timeout=20, what="the screen to show the main window at 160/255 "
                  "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
         self.click(about, (175, 100))
         wait_for(lambda: not about.is_viewable(), what="the About window to close")

@@ -12,7 +12,7 @@ import a11y
 import base
 import drive
 from gnome import APP_ID, GnomeShell
-from test_desktops import ABOUT_SIZE, MAIN_SIZE, QT_WARNING, centred, pixel
+from test_desktops import ABOUT_SIZE, MAIN_SIZE, QT_WARNING, centred, pixel, shows_dimmed
 from util import still_true, wait_for
 
 MONITOR = (0, 0, 1920, 1080)
@@ -115,11 +115,8 @@ class GnomeScenarios:
         wait_for(lambda: self.window(program, main["id"])["opacity"] == DIMMED,
                  what="the shell to draw the main window dimmed")
 
-        def dimmed():
-            seen = pixel(self.shot("about-dimmed"), *spot)
-            expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
-            return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
-        wait_for(dimmed, timeout=20, what="the screen to show the main window at 160/255 "
+        wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
+                 timeout=20, what="the screen to show the main window at 160/255 "
                  "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
         drive.click(self.desk, about["rect"][0] + 175, about["rect"][1] + 100)
         wait_for(lambda: self.about(program) is None, what="the About window to close")
