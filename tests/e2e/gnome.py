@@ -9,6 +9,8 @@ screen reader drives it, since headless mutter has no input device of its own.""
 import json
 import os
 import shutil
+import signal
+import subprocess
 import time
 
 import gi
@@ -175,6 +177,16 @@ class GnomeShell(Desktop):
 
     def stop(self):
         self._gio_bus = None
+        # The shell alone first: it shuts XWayland down and removes its X display's lock files
+        # and sockets. Killed together with XWayland, it only notes the lost connection and
+        # leaves them behind in /tmp.
+        for name, proc in self.procs:
+            if name == "gnome-shell" and proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    proc.wait(15)
+                except subprocess.TimeoutExpired:
+                    pass
         super().stop()
 
     def screenshot(self, path):
