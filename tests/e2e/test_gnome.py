@@ -114,10 +114,10 @@ class GnomeScenarios:
         self.assertFalse(about["in_switcher"], "About stays out of the window switcher")
         wait_for(lambda: self.window(program, main["id"])["opacity"] == DIMMED,
                  what="the shell to draw the main window dimmed")
-
         wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
                  timeout=20, what="the screen to show the main window at 160/255 "
                  "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
+        # XWayland passes X11's test input on to its own clients.
         drive.click(self.desk, about["rect"][0] + 175, about["rect"][1] + 100)
         wait_for(lambda: self.about(program) is None, what="the About window to close")
         wait_for(lambda: self.window(program, main["id"])["opacity"] == 255,
