@@ -77,6 +77,25 @@ class GnomeScenarios:
                  what="the screen to show the About window")
         return about
 
+    def main_on_screen(self, main):
+        """A spot of the main window and one of the desktop beside it, with their colours,
+        once the screen shows the window: (spot, its colour, the desktop's colour)."""
+        x, y, _w, _h = rect(main)
+        spot, behind = (x + 20, y + 200), (x - 15, y + 200)  # banknote, clear of About
+
+        def drawn():
+            # Two pictures in a row agree and show the window apart from the desktop.
+            first, second = self.shot("before-about"), self.shot("before-about")
+            seen = [(pixel(p, *spot), pixel(p, *behind)) for p in (first, second)]
+            return seen[0] if seen[0] == seen[1] and seen[0][0] != seen[0][1] else None
+        opaque, ground = wait_for(drawn, what="the screen to show the main window")
+        return spot, opaque, ground
+
+    def wait_dimmed_on_screen(self, spot, opaque, ground):
+        wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
+                 timeout=20, what="the screen to show the main window at 160/255 "
+                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
+
     def assertNoQtWarnings(self, program):
         self.assertIsNone(QT_WARNING.search(program.log()),
                           "no warnings of Qt on the error stream:\n%s" % program.log())
@@ -98,25 +117,14 @@ class GnomeScenarios:
         """About shows centred over the main window, which the shell draws at 160/255 over the
         desktop until About is clicked away."""
         program, main, app = self.start()
-        x, y, _w, _h = main["rect"]
-        spot, behind = (x + 20, y + 200), (x - 15, y + 200)  # banknote; desktop beside it
-
-        def drawn():
-            # The window is on the screen once two pictures in a row agree and show it apart
-            # from the desktop.
-            first, second = self.shot("before-about"), self.shot("before-about")
-            seen = [(pixel(p, *spot), pixel(p, *behind)) for p in (first, second)]
-            return seen[0] if seen[0] == seen[1] and seen[0][0] != seen[0][1] else None
-        opaque, ground = wait_for(drawn, what="the screen to show the main window")
+        on_screen = self.main_on_screen(main)
         about = self.open_about(program, app)
         self.assertEqual(rect(about), centred(MONITOR, ABOUT_SIZE) + ABOUT_SIZE)
         self.assertEqual(about["app"], APP_ID + ".desktop", "About is the same app's window")
         self.assertFalse(about["in_switcher"], "About stays out of the window switcher")
         wait_for(lambda: self.window(program, main["id"])["opacity"] == DIMMED,
                  what="the shell to draw the main window dimmed")
-        wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
-                 timeout=20, what="the screen to show the main window at 160/255 "
-                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
+        self.wait_dimmed_on_screen(*on_screen)
         # XWayland passes X11's test input on to its own clients.
         drive.click(self.desk, about["rect"][0] + 175, about["rect"][1] + 100)
         wait_for(lambda: self.about(program) is None, what="the About window to close")
@@ -127,6 +135,7 @@ class GnomeScenarios:
         """"Свернуть" with About showing takes both off the screen; the shell bringing the
         main window back (as its dash or Alt+Tab does) brings About back with it."""
         program, main, app = self.start()
+        on_screen = self.main_on_screen(main)
         self.open_about(program, app)
         self.press(app, "Свернуть")
         wait_for(lambda: self.window(program, main["id"])["minimized"],
@@ -141,9 +150,8 @@ class GnomeScenarios:
         # The program takes About off the screen itself and shows it anew: a new window for
         # the shell.
         wait_for(lambda: self.about(program), what="the About window to come back")
-        if self.dims_main:
-            self.assertEqual(self.window(program, main["id"])["opacity"], DIMMED,
-                             "still dimmed while About shows")
+        if self.dims_main:  # still, while About shows
+            self.wait_dimmed_on_screen(*on_screen)
         self.shot("restored")
 
     def scenario_exit_cleanly(self):
