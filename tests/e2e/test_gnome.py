@@ -38,7 +38,8 @@ class GnomeScenarios:
     # -- helpers --
 
     def shot(self, label):
-        name = re.sub(r"[^\w.-]+", "_", "%s-%s" % (type(self).__name__, label))
+        scenario = self._testMethodName[len("test_"):]
+        name = re.sub(r"[^\w.-]+", "_", "%s-%s-%s" % (type(self).__name__, scenario, label))
         return self.desk.screenshot(os.path.join(self.desk.artifacts, "screenshots",
                                                  name + ".png"))
 
