@@ -16,9 +16,9 @@ fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
 # DejaVu Serif (the banknote's print).
 assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
-# A headless GNOME Shell for the desktop tests of `make test-gnome`; software rendering.
-gnome=(gnome-shell libgl1-mesa-dri xwayland dbus python3 python3-pyatspi at-spi2-core qt6-wayland
-       imagemagick)
+# A headless GNOME Shell for `make test-gnome` (on top of the test list: XWayland, AT-SPI,
+# ImageMagick), rendering in software.
+gnome=(gnome-shell libgl1-mesa-dri)
 # Building the Debian package, and checking it as a user gets it.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
          debootstrap libgtk-3-bin)
