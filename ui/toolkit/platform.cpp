@@ -10,8 +10,15 @@ namespace {
 
 const char* const kPlatformVariable = "QT_QPA_PLATFORM";
 
+QString& emulatedPlatform() {
+    static QString name;
+    return name;
+}
+
 bool isWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QString& emulated = emulatedPlatform();
+    const QString name = emulated.isEmpty() ? QGuiApplication::platformName() : emulated;
+    return name.startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -38,6 +45,14 @@ bool platformPlacesWindows() {
 
 bool platformHasWindowOpacity() {
     return !isWayland();
+}
+
+bool platformReportsMinimized() {
+    return !isWayland();
+}
+
+void emulatePlatform(const QString& name) {
+    emulatedPlatform() = name;
 }
 
 } // namespace toolkit
