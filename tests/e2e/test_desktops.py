@@ -277,6 +277,10 @@ class DesktopScenarios:
                         what="the main window in sway's tree")[0]
         return program, view
 
+    def sway_views(self, program, size):
+        """The program's windows of that size that sway shows."""
+        return [v for v in self.desk.views(program.pid) if v["rect"][2:] == size]
+
     def assertEndsCleanly(self, program):
         self.assertEqual(program.wait_exit(), 0)
         wait_for(lambda: not os.path.exists(program.working_file), what="the working file to go")
@@ -319,8 +323,7 @@ class DesktopScenarios:
         opaque, ground = self.colours_before_about(spot, behind)
         self.desk.press_button(program.pid, "О Программе")
 
-        def about_views():
-            return [v for v in self.desk.views(program.pid) if v["rect"][2:] == ABOUT_SIZE]
+        about_views = lambda: self.sway_views(program, ABOUT_SIZE)  # noqa: E731
         about = wait_for(about_views, what="the About window in sway's tree")
         self.assertEqual(len(about), 1, "one About window")
         about = about[0]
@@ -338,6 +341,35 @@ class DesktopScenarios:
         wait_for(lambda: not about_views(), what="the About window to close")
         self.wait_opaque_on_screen(spot, opaque)
         self.desk.click(x + SIDE_BUTTONS["Выход"][0], y + SIDE_BUTTONS["Выход"][1])
+        self.assertEndsCleanly(program)
+
+    def scenario_native_minimise_waits_for_the_return(self):
+        """QT_QPA_PLATFORM=wayland: "Свернуть" with About shown takes About off the screen, and
+        it stays off although the platform reports the main window back to normal at once
+        (sway, like xdg-shell, knows no minimised windows); once the main window has lost the
+        activation and is activated again (the user went to another workspace and came back),
+        About is back over the still dimmed main window."""
+        program, main = self.start_on_sway("wayland")
+        x, y, _, _ = main["rect"]
+        spot = (x + 20, y + 200)
+        opaque, ground = self.colours_before_about(spot, (x - 15, y + 200))
+        self.desk.click(x + SIDE_BUTTONS["О Программе"][0], y + SIDE_BUTTONS["О Программе"][1])
+        wait_for(lambda: self.sway_views(program, ABOUT_SIZE), what="the About window to show")
+        self.desk.click(x + SIDE_BUTTONS["Свернуть"][0], y + SIDE_BUTTONS["Свернуть"][1])
+        wait_for(lambda: not self.sway_views(program, ABOUT_SIZE),
+                 what="the About window to leave the screen")
+        self.assertTrue(still_true(lambda: not self.sway_views(program, ABOUT_SIZE),
+                                   duration=1.5), "About stays off the screen")
+        self.shot("native-minimised")
+        self.desk.swaymsg("workspace", "elsewhere")
+        wait_for(lambda: not any(v["visible"] for v in self.desk.views(program.pid)),
+                 what="the main window to leave the screen with its workspace")
+        self.desk.swaymsg("workspace", "1")
+        wait_for(lambda: self.sway_views(program, ABOUT_SIZE),
+                 what="the About window to come back with the main window")
+        self.wait_dimmed_on_screen(spot, opaque, ground)
+        self.shot("native-restored")
+        program.terminate()
         self.assertEndsCleanly(program)
 
 
@@ -383,7 +415,7 @@ TABLE = [
      ["xembed_tray_starts_later", "status_host_starts_later"]),
     ("SwayHeadless", desktops.Sway, None, (0, 0, 1920, 1080),
      ["xwayland_unless_asked_otherwise", "native_wayland_when_asked",
-      "native_about_over_the_dimmed_window"]),
+      "native_about_over_the_dimmed_window", "native_minimise_waits_for_the_return"]),
 ]
 
 for _name, _desktop, _pointer, _monitor, _scenarios in TABLE:
