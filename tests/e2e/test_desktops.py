@@ -299,6 +299,26 @@ class DesktopScenarios:
         drive.click(self.desk, x + SIDE_BUTTONS["Выход"][0], y + SIDE_BUTTONS["Выход"][1])
         self.assertEndsCleanly(program)
 
+    def scenario_xwayland_about_dims_on_screen(self):
+        """Through XWayland too, whose windows sway draws with no regard to X11's opacity
+        property, the main window shows at 160/255 over the desktop while About shows, and
+        opaque again once About is clicked away."""
+        program, main = self.start_on_sway(platform=None)
+        x, y, _, _ = main["rect"]
+        spot = (x + 20, y + 200)
+        opaque, ground = self.colours_before_about(spot, (x - 15, y + 200))
+        drive.click(self.desk, x + SIDE_BUTTONS["О Программе"][0], y + SIDE_BUTTONS["О Программе"][1])
+        about = wait_for(lambda: self.sway_views(program, ABOUT_SIZE),
+                         what="the About window to show")[0]
+        self.assertEqual(about["shell"], "xwayland")
+        self.wait_dimmed_on_screen(spot, opaque, ground)
+        drive.click(self.desk, about["rect"][0] + 175, about["rect"][1] + 100)
+        wait_for(lambda: not self.sway_views(program, ABOUT_SIZE),
+                 what="the About window to close")
+        self.wait_opaque_on_screen(spot, opaque)
+        program.terminate()
+        self.assertEndsCleanly(program)
+
     def scenario_native_wayland_when_asked(self):
         """QT_QPA_PLATFORM=wayland: a Wayland client named by its application id, with no
         warning about what Wayland lacks; the end of the session ends it cleanly."""
@@ -414,7 +434,8 @@ TABLE = [
     ("OpenboxTrayLater", desktops.OpenboxWithoutTray, None, (0, 0, 1920, 1080),
      ["xembed_tray_starts_later", "status_host_starts_later"]),
     ("SwayHeadless", desktops.Sway, None, (0, 0, 1920, 1080),
-     ["xwayland_unless_asked_otherwise", "native_wayland_when_asked",
+     ["xwayland_unless_asked_otherwise", "xwayland_about_dims_on_screen",
+      "native_wayland_when_asked",
       "native_about_over_the_dimmed_window", "native_minimise_waits_for_the_return"]),
 ]
 

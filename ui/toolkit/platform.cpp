@@ -1,5 +1,7 @@
 #include "ui/toolkit/platform.h"
 
+#include "ui/toolkit/x11.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -44,7 +46,15 @@ bool platformPlacesWindows() {
 }
 
 bool platformHasWindowOpacity() {
-    return !isWayland();
+    if (isWayland())
+        return false;
+    if (!emulatedPlatform().isEmpty())
+        return true;
+    // Compositors built on wlroots (sway and others) run an X11 window manager of that name for
+    // XWayland and ignore the opacity property; there a window draws its own translucency, as on
+    // Wayland. Asked once: the answer decides how every form is made.
+    static const bool ignored = x11::windowManagerName() == QLatin1String("wlroots wm");
+    return !ignored;
 }
 
 bool platformReportsMinimized() {

@@ -15,7 +15,8 @@ bool preferX11();
 void forgetPreferredPlatform();
 
 // What the platform lets the program do with its own top-level windows. On Wayland the
-// compositor places every window and draws no window with an opacity of its own.
+// compositor places every window and draws no window with an opacity of its own; compositors
+// built on wlroots draw none for their XWayland windows either.
 bool platformPlacesWindows();
 bool platformHasWindowOpacity();
 // Whether a minimised window is reported as such until it is restored. Wayland's xdg-shell has
