@@ -259,20 +259,23 @@ private Q_SLOTS:
     // compositor blends with what lies behind. The platform is never asked for an opacity it
     // lacks, so nothing is warned about.
     void aboutDimIsDrawnByTheWindowWhereThePlatformHasNoOpacity() {
+        const QImage elsewhere = Windows().main()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         toolkit::emulatePlatform(QStringLiteral("wayland"));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("opacity")));
         Windows w;
         MainWindow* f = w.main();
         QVERIFY(f->testAttribute(Qt::WA_TranslucentBackground));
         const QImage opaque = f->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // Until it dims, it looks exactly as it does where the desktop dims windows.
+        QCOMPARE(opaque, elsewhere);
 
         QTest::mouseClick(f->aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QCOMPARE(f->windowOpacity(), 1.0);
         const QImage dimmed = f->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(dimmed.size(), opaque.size());
-        // The banknote, a side button, the entry field and the prompt's letters.
-        for (const QPoint at : {QPoint(20, 200), QPoint(450, 40), QPoint(100, 150), QPoint(60, 108)}) {
+        // Points on the banknote, a side button, an entry field and the prompt's letters.
+        const QList<QPoint> points{{20, 200}, {450, 40}, {100, 150}, {60, 108}};
+        for (const QPoint at : points) {
             const QColor was = opaque.pixelColor(at);
             const QColor now = dimmed.pixelColor(at);
             QCOMPARE(was.alpha(), 255);

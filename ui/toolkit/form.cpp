@@ -16,8 +16,12 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
     // Where the desktop draws no window translucent, a form draws its own translucency, for
     // which its surface needs an alpha channel; that is chosen when the platform window is
     // made, so here, before anything can make it.
-    if (!platformHasWindowOpacity())
+    if (!platformHasWindowOpacity()) {
         setAttribute(Qt::WA_TranslucentBackground);
+        // That also stops Qt painting the background; the form stays opaque, as anywhere else,
+        // until it is made translucent.
+        setAttribute(Qt::WA_NoSystemBackground, false);
+    }
 }
 
 void Form::setTranslucencyEnabled(bool on) {
