@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -51,7 +50,7 @@ BENCHMARK(NotFoundCheck);
 // Open, read the whole file, look each line up in the number with memmem, close; no checks of
 // the file's kind, no line of unbounded length kept, no host calls.
 void ScanFloor(benchmark::State& state) {
-    const auto dir = scratchDir();
+    const test::ScratchDir dir;
     const std::string path = dir / kWorkingFileName;
     writeWorkingFile(path, numberList());
     const std::string number = utf8ToCp1251("АВ476");
@@ -77,7 +76,6 @@ void ScanFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numberList().size()));
     removeWorkingFile(path);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(ScanFloor);
 

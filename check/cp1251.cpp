@@ -1,5 +1,6 @@
 #include "check/cp1251.h"
 
+#include <bit>
 #include <cerrno>
 #include <iconv.h>
 #include <system_error>
@@ -45,6 +46,9 @@ public:
         return result;
     }
 
+    // Back to the initial state, for a converter that is kept for the next conversion.
+    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
 private:
     iconv_t cd_;
 };
@@ -88,30 +92,18 @@ std::string cp1251ToUtf8(std::string_view cp1251) {
 }
 
 std::optional<unsigned char> cp1251Code(char32_t ch) {
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
-        return std::nullopt;
-    std::string utf8;
-    if (ch < 0x80) {
-        utf8 += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (ch >> 6));
-        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (ch >> 12));
-        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (ch >> 18));
-        utf8 += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    // The character goes to iconv as it is, in UTF-32 of this machine's byte order; iconv
+    // refuses surrogates and anything beyond U+10FFFF itself. One converter serves every key
+    // press of a thread, reset after each use.
+    static thread_local Converter converter(
+        "CP1251", std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE");
     bool refused = false;
-    Converter converter("CP1251", "UTF-8");
-    const std::string code = converter.run(utf8, "", [&](std::string_view rest) {
-        refused = true;
-        return rest.size();
-    });
+    const std::string code = converter.run(std::string_view(reinterpret_cast<const char*>(&ch), sizeof ch),
+                                           "", [&](std::string_view rest) {
+                                               refused = true;
+                                               return rest.size();
+                                           });
+    converter.reset();
     if (refused || code.size() != 1)
         return std::nullopt;
     return static_cast<unsigned char>(code[0]);

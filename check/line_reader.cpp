@@ -10,14 +10,31 @@ namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
 
+// Whether `bytes` hold anything but TAB and blank. Asked of nearly every list line a check
+// reads, and usually answered by the first byte.
+bool hasText(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c != '\t' && c != ' ')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-LineReader::LineReader(int fd, std::size_t keep) : fd_(fd), keep_(keep), buffer_(kChunkSize, '\0') {
+// The buffer is left uninitialised: only bytes a read has written are ever looked at, and
+// clearing 64 KiB would cost a check more than reading the list does.
+LineReader::LineReader(int fd, std::size_t keep)
+    : fd_(fd), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)),
+      capacity_(kChunkSize) {
     head_.reserve(keep);
 }
 
 LineReader::LineReader(std::string_view data, std::size_t keep)
-    : fd_(-1), keep_(keep), buffer_(data), end_(data.size()), eof_(true) {
+    : fd_(-1), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(data.size())),
+      capacity_(data.size()), end_(data.size()), eof_(true) {
+    if (!data.empty())
+        std::memcpy(buffer_.get(), data.data(), data.size());
     head_.reserve(keep);
 }
 
@@ -30,7 +47,7 @@ bool LineReader::fill() {
         beforeRead_();
     ssize_t n;
     do {
-        n = ::read(fd_, buffer_.data(), buffer_.size());
+        n = ::read(fd_, buffer_.get(), capacity_);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         throw std::system_error(errno, std::generic_category(), "read");
@@ -45,18 +62,18 @@ bool LineReader::atEnd() {
 }
 
 LineReader::Line LineReader::next() {
-    // The usual line lies whole in the data already read and is short enough to keep: it is
-    // handed out where it lies, without a copy.
+    // The usual line lies whole in the data already read: its head is handed out where it
+    // lies, without a copy.
     if (pos_ < end_) {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         if (const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end_ - pos_))) {
             std::string_view bytes(begin, static_cast<std::size_t>(lf - begin));
             if (!bytes.empty() && bytes.back() == '\r')
                 bytes.remove_suffix(1);
-            if (bytes.size() <= keep_) {
-                pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+            pos_ = static_cast<std::size_t>(lf - buffer_.get()) + 1;
+            if (bytes.size() <= keep_)
                 return Line{bytes, false, false};
-            }
+            return Line{bytes.substr(0, keep_), hasText(bytes.substr(keep_)), true};
         }
     }
 
@@ -67,7 +84,7 @@ LineReader::Line LineReader::next() {
         head_.append(bytes.substr(0, room));
         if (bytes.size() > room) {
             line.truncated = true;
-            line.moreText = line.moreText || bytes.substr(room).find_first_not_of("\t ") != bytes.npos;
+            line.moreText = line.moreText || hasText(bytes.substr(room));
         }
     };
 
@@ -75,7 +92,7 @@ LineReader::Line LineReader::next() {
     // byte tells whether it belongs to the line.
     bool heldCr = false;
     while (fill()) {
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         const std::size_t available = end_ - pos_;
         const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', available));
         std::string_view bytes(begin, lf ? static_cast<std::size_t>(lf - begin) : available);
@@ -88,7 +105,7 @@ LineReader::Line LineReader::next() {
         }
         append(bytes);
         if (lf) {
-            pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+            pos_ = static_cast<std::size_t>(lf - buffer_.get()) + 1;
             break;
         }
         pos_ = end_;

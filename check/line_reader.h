@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,8 @@ private:
 
     int fd_;
     std::size_t keep_;
-    std::string buffer_; // one read's worth of data, valid from pos_ to end_
+    std::unique_ptr<char[]> buffer_; // one read's worth of data, valid from pos_ to end_
+    std::size_t capacity_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;

@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Cp1251Code,
                                          CodeCase{U'€', 0x88}, CodeCase{U'Ω', std::nullopt},
                                          CodeCase{U'\U0001F600', std::nullopt},
                                          CodeCase{char32_t{0xD800}, std::nullopt},
-                                         CodeCase{char32_t{0x110000}, std::nullopt}));
+                                         CodeCase{char32_t{0x110000}, std::nullopt},
+                                         CodeCase{char32_t{0xE0001}, std::nullopt}, CodeCase{U'Б', 0xC1}));
 
 } // namespace
 } // namespace bankolt
