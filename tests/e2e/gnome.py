@@ -47,7 +47,7 @@ _WINDOWS_JS = """
             skip_taskbar: w.skip_taskbar, in_switcher: switcher.includes(w),
             transient_for: parent ? parent.get_id() : null,
             opacity: Math.round(actor.opacity * (surface ? surface.opacity : 255) / 255),
-            shown: actor.visible && !w.minimized,
+            shown: actor.visible && !w.minimized, focused: w.has_focus(),
             app: app ? app.get_id() : null,
         };
     });

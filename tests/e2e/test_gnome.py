@@ -28,7 +28,6 @@ class GnomeScenarios:
     """The scenarios; each row of the table below picks those that apply to its start."""
 
     platform = None  # QT_QPA_PLATFORM, None for the program's own choice
-    dims_main = True  # whether the main window can be drawn dimmed while About shows
 
     def setUp(self):
         if not isinstance(base.DESKTOP, GnomeShell):
@@ -138,6 +137,10 @@ class GnomeScenarios:
         program, main, app = self.start()
         on_screen = self.main_on_screen(main)
         self.open_about(program, app)
+        # A click on the button would first give the main window the focus that About took.
+        self.desk.activate(main["id"])
+        wait_for(lambda: self.window(program, main["id"])["focused"],
+                 what="the main window to take the focus")
         self.press(app, "Свернуть")
         wait_for(lambda: self.window(program, main["id"])["minimized"],
                  what="the main window to be minimised")
@@ -151,8 +154,7 @@ class GnomeScenarios:
         # The program takes About off the screen itself and shows it anew: a new window for
         # the shell.
         wait_for(lambda: self.about(program), what="the About window to come back")
-        if self.dims_main:  # still, while About shows
-            self.wait_dimmed_on_screen(*on_screen)
+        self.wait_dimmed_on_screen(*on_screen)  # still, while About shows
         self.shot("restored")
 
     def scenario_exit_cleanly(self):
@@ -163,6 +165,14 @@ class GnomeScenarios:
         self.assertEqual(program.wait_exit(), 0)
         wait_for(lambda: not os.path.exists(program.working_file), what="the working file to go")
         self.assertNoQtWarnings(program)
+
+    def scenario_about_dims_main_on_screen(self):
+        """While About shows, the screen shows the main window at 160/255 over the desktop,
+        also where the platform has no opacity for a window."""
+        program, main, app = self.start()
+        on_screen = self.main_on_screen(main)
+        self.open_about(program, app)
+        self.wait_dimmed_on_screen(*on_screen)
 
     def scenario_wayland_app_and_about(self):
         """QT_QPA_PLATFORM=wayland: a Wayland client the shell files under its desktop entry
@@ -185,18 +195,20 @@ def _scenario_test(name):
     return test
 
 
-# row: (class name, QT_QPA_PLATFORM, whether the main window dims, scenarios)
+# row: (class name, QT_QPA_PLATFORM, scenarios)
 TABLE = [
-    ("GnomeNoPlatformChosen", None, True,
+    ("GnomeNoPlatformChosen", None,
      ["xwayland_placement_and_app", "about_over_dimmed_main", "minimise_with_about",
       "exit_cleanly"]),
-    # Native Wayland has no opacity for a whole window.
-    ("GnomeNativeWayland", "wayland", False,
-     ["wayland_app_and_about", "minimise_with_about", "exit_cleanly"]),
+    # Native Wayland has no opacity for a whole window: the shell draws the main window
+    # opaque, the program paints the dim into it.
+    ("GnomeNativeWayland", "wayland",
+     ["wayland_app_and_about", "about_dims_main_on_screen", "minimise_with_about",
+      "exit_cleanly"]),
 ]
 
-for _name, _platform, _dims, _scenarios in TABLE:
-    _attrs = {"platform": _platform, "dims_main": _dims}
+for _name, _platform, _scenarios in TABLE:
+    _attrs = {"platform": _platform}
     for _s in _scenarios:
         _attrs["test_" + _s] = _scenario_test(_s)
     globals()[_name] = type(_name, (GnomeScenarios, unittest.TestCase), _attrs)
