@@ -16,8 +16,11 @@ def connect(desktop):
     os.environ["DISPLAY"] = desktop.display
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.bus_address
     os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-    if desktop.base_env.get("XAUTHORITY"):  # XWayland's, where a Wayland session has one
-        os.environ["XAUTHORITY"] = desktop.base_env["XAUTHORITY"]
+    # XWayland's, where a Wayland session has one (a desktop given only by its addresses
+    # leaves the environment's own).
+    xauthority = getattr(desktop, "base_env", {}).get("XAUTHORITY")
+    if xauthority:
+        os.environ["XAUTHORITY"] = xauthority
     import pyatspi as _pyatspi
     from gi.repository import Atspi as _Atspi
     pyatspi, Atspi = _pyatspi, _Atspi

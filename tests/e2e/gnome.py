@@ -88,7 +88,8 @@ class GnomeShell(Desktop):
         env.pop("DISPLAY", None)
         self.spawn("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
                                    "--sm-disable", "--virtual-monitor", "1920x1080"], env=env)
-        wait_for(self._shell_started, timeout=120, what="GNOME Shell to start")
+        # Asked a few times a second: every question runs JavaScript in the starting shell.
+        wait_for(self._shell_started, timeout=120, interval=0.25, what="GNOME Shell to start")
         # The shell tells its clients where XWayland will be; it starts on the first client.
         self.display = self.eval("imports.gi.GLib.getenv('DISPLAY')")
         self.base_env.update(XAUTHORITY=self.eval("imports.gi.GLib.getenv('XAUTHORITY')") or "",
