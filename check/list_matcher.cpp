@@ -5,11 +5,20 @@
 #include "check/matching.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 namespace bankolt {
+
+namespace {
+
+// The states whose rows are kept in full: those at most this many bytes from the start (the
+// series letters, for a list of numbers), as long as their rows stay within the limit.
+constexpr std::size_t kDenseDepth = 2;
+constexpr std::size_t kDenseEntries = std::size_t{1} << 20;
+
+} // namespace
 
 // An Aho-Corasick automaton over the lines with their trailing blanks removed. Folding is done
 // by the byte classes: a Latin look-alike and its Cyrillic twin share a class, so both the lines
@@ -21,98 +30,162 @@ ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
         throw std::length_error("number list too long");
 
     // Bytes no line uses share class 0, which leads back to the start from every state.
-    std::uint16_t foldedClass[256] = {};
-    std::size_t classes = 1;
+    std::uint8_t foldedClass[256] = {};
+    classes_ = 1;
     for (const std::string& line : lines) {
         for (const char ch : withoutTrailingBlanks(line)) {
-            std::uint16_t& c = foldedClass[foldLookAlike(static_cast<unsigned char>(ch))];
-            if (c == 0)
-                c = static_cast<std::uint16_t>(classes++);
+            std::uint8_t& c = foldedClass[foldLookAlike(static_cast<unsigned char>(ch))];
+            if (c == 0) // at most 244 bytes stay themselves when folded: the classes fit a byte
+                c = static_cast<std::uint8_t>(classes_++);
         }
     }
-    std::uint16_t byteClass[256];
     for (std::size_t byte = 0; byte < 256; ++byte)
-        byteClass[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
+        class_[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
 
-    // The trie, by state number. A transition to state 0 means none yet: no edge of a trie leads
-    // back to its root.
-    std::vector<std::uint32_t> next(classes, 0);
-    std::vector<std::uint32_t> bestLine(1, kNoLine);
+    // The trie, in the order its states are made; each state's children form a chain.
+    struct Node {
+        std::uint32_t firstChild = 0; // 0: none (no edge leads back to the start)
+        std::uint32_t nextSibling = 0;
+        std::uint32_t line = kNoLine; // the first line that ends here
+        std::uint8_t byteClass = 0;   // of the edge into the state
+    };
+    std::vector<Node> trie(1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view pattern = withoutTrailingBlanks(lines[i]);
         if (pattern.empty())
             continue;
         std::uint32_t state = 0;
         for (const char ch : pattern) {
-            const std::size_t entry = state * classes + byteClass[static_cast<unsigned char>(ch)];
-            if (next[entry] == 0) {
-                if ((bestLine.size() + 1) * (classes + 1) >= kNoLine)
+            const std::uint8_t c = class_[static_cast<unsigned char>(ch)];
+            std::uint32_t child = trie[state].firstChild;
+            while (child != 0 && trie[child].byteClass != c)
+                child = trie[child].nextSibling;
+            if (child == 0) {
+                if (trie.size() >= kNoLine)
                     throw std::length_error("number list too long");
-                next[entry] = static_cast<std::uint32_t>(bestLine.size());
-                bestLine.push_back(kNoLine);
-                next.resize(next.size() + classes, 0);
+                child = static_cast<std::uint32_t>(trie.size());
+                trie.push_back(Node{0, trie[state].firstChild, kNoLine, c});
+                trie[state].firstChild = child;
             }
-            state = next[entry];
+            state = child;
         }
-        bestLine[state] = std::min(bestLine[state], static_cast<std::uint32_t>(i + 1));
+        trie[state].line = std::min(trie[state].line, static_cast<std::uint32_t>(i + 1));
     }
 
-    // Breadth first, so that a state's fallback (its longest proper suffix in the trie) is
-    // complete before the state itself; missing transitions are then taken from the fallback.
-    std::vector<std::uint32_t> fallback(bestLine.size(), 0);
-    std::deque<std::uint32_t> queue;
-    for (std::size_t c = 1; c < classes; ++c) {
-        if (const std::uint32_t child = next[c])
-            queue.push_back(child);
+    // Breadth first: a state's fallback is nearer the start than the state itself, so it is
+    // complete before it is needed. The first states, up to the depth kept in full, get rows.
+    std::vector<std::uint32_t> order{0};
+    std::vector<std::uint32_t> number(trie.size(), 0);
+    denseStates_ = 1;
+    for (std::size_t i = 0, depthEnd = 1, depth = 0; i < order.size(); ++i) {
+        if (i == depthEnd) {
+            ++depth;
+            depthEnd = order.size();
+        }
+        if (depth <= kDenseDepth && (i + 1) * classes_ <= kDenseEntries)
+            denseStates_ = static_cast<std::uint32_t>(i + 1);
+        for (std::uint32_t child = trie[order[i]].firstChild; child != 0; child = trie[child].nextSibling) {
+            number[child] = static_cast<std::uint32_t>(order.size());
+            order.push_back(child);
+        }
     }
-    while (!queue.empty()) {
-        const std::uint32_t state = queue.front();
-        queue.pop_front();
-        bestLine[state] = std::min(bestLine[state], bestLine[fallback[state]]);
-        for (std::size_t c = 1; c < classes; ++c) {
-            std::uint32_t& to = next[state * classes + c];
-            const std::uint32_t viaFallback = next[fallback[state] * classes + c];
-            if (to == 0) {
-                to = viaFallback;
+
+    const std::size_t states = order.size();
+    dense_.assign(denseStates_ * classes_, 0);
+    first_.assign(states, kNoLine);
+    fallback_.assign(states, 0);
+    edgeStart_.assign(1, 0);
+    for (std::uint32_t state = 0; state < states; ++state) {
+        const Node& node = trie[order[state]];
+        first_[state] = std::min(node.line, first_[fallback_[state]]);
+        const bool full = state < denseStates_;
+        if (full && state != 0)
+            std::copy_n(dense_.begin() + fallback_[state] * classes_, classes_,
+                        dense_.begin() + state * classes_);
+        for (std::uint32_t child = node.firstChild; child != 0; child = trie[child].nextSibling) {
+            const std::uint8_t c = trie[child].byteClass;
+            fallback_[number[child]] = state == 0 ? 0 : step(fallback_[state], c);
+            if (full) {
+                dense_[state * classes_ + c] = number[child];
             } else {
-                fallback[to] = viaFallback;
-                queue.push_back(to);
+                edgeClass_.push_back(c);
+                edgeTarget_.push_back(number[child]);
             }
         }
+        if (!full)
+            edgeStart_.push_back(static_cast<std::uint32_t>(edgeClass_.size()));
     }
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        startsLine_[byte] = dense_[class_[byte]] != 0;
+    collectPrefixes(lines);
+}
 
-    const std::size_t width = classes + 1;
-    for (std::size_t byte = 0; byte < 256; ++byte) {
-        column_[byte] = static_cast<std::uint16_t>(byteClass[byte] + 1);
-        startsLine_[byte] = next[byteClass[byte]] != 0;
+// The state after `state` on a byte of class `byteClass`.
+std::uint32_t ListMatcher::step(std::uint32_t state, std::uint8_t byteClass) const {
+    if (byteClass == 0)
+        return 0;
+    while (state >= denseStates_) {
+        const std::size_t sparse = state - denseStates_;
+        for (std::uint32_t edge = edgeStart_[sparse]; edge != edgeStart_[sparse + 1]; ++edge) {
+            if (edgeClass_[edge] == byteClass)
+                return edgeTarget_[edge];
+        }
+        state = fallback_[state];
     }
-    rows_.resize(bestLine.size() * width);
-    for (std::size_t state = 0; state < bestLine.size(); ++state) {
-        rows_[state * width] = bestLine[state];
-        for (std::size_t c = 0; c < classes; ++c)
-            rows_[state * width + 1 + c] = static_cast<std::uint32_t>(next[state * classes + c] * width);
-    }
+    return dense_[state * classes_ + byteClass];
 }
 
 std::size_t ListMatcher::firstMatch(std::string_view entered) const {
-    const std::uint32_t* const rows = rows_.data();
     const auto* bytes = reinterpret_cast<const unsigned char*>(entered.data());
     const auto* const end = bytes + entered.size();
-    std::uint32_t row = 0;
+    std::uint32_t state = 0;
     std::uint32_t best = kNoLine;
     while (bytes != end) {
         // At the start, a byte no line begins with leads back to the start: such bytes (the
         // digits after a series no line has, in the usual list) are skipped without a step each.
-        if (row == 0) {
+        if (state == 0) {
             while (bytes != end && !startsLine_[*bytes])
                 ++bytes;
             if (bytes == end)
                 break;
         }
-        row = rows[row + column_[*bytes++]];
-        best = std::min(best, rows[row]);
+        state = step(state, class_[*bytes++]);
+        best = std::min(best, first_[state]);
     }
     return best == kNoLine ? 0 : best;
+}
+
+void ListMatcher::collectPrefixes(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        const std::size_t length = withoutTrailingBlanks(line).size();
+        if (length > 0)
+            shortest_ = std::min(shortest_, length);
+    }
+    if (shortest_ == SIZE_MAX)
+        return; // nothing can match: mayMatch says so without a look
+    const std::size_t keyBytes = std::min<std::size_t>(shortest_, 8);
+    // The key is the word's first bytes in memory, wherever the machine keeps them in a word.
+    const std::uint64_t ones = keyBytes == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * keyBytes)) - 1;
+    prefixMask_ = std::endian::native == std::endian::little ? ones : ~(~std::uint64_t{0} >> (8 * keyBytes));
+    // About 256 bits per line: a look for a number that matches nothing hits one time in 256 at
+    // most, and for the built-in list the set still fits the processor's nearest cache.
+    int bits = 12;
+    while (bits < 26 && (std::size_t{1} << bits) < 256 * lines.size())
+        ++bits;
+    prefixShift_ = 64 - bits;
+    prefixes_.assign((std::size_t{1} << bits) / 64, 0);
+    for (const std::string& line : lines) {
+        const std::string_view pattern = withoutTrailingBlanks(line);
+        if (pattern.empty())
+            continue;
+        unsigned char folded[8] = {};
+        for (std::size_t i = 0; i < keyBytes; ++i)
+            folded[i] = foldLookAlike(static_cast<unsigned char>(pattern[i]));
+        std::uint64_t word;
+        std::memcpy(&word, folded, sizeof word);
+        const std::size_t slot = prefixSlot(word);
+        prefixes_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    }
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,10 @@ namespace bankolt {
 // ignored, Latin look-alike capitals folded on both sides, a line with nothing left never
 // matching). The time per number depends only on the number's length, not on the list.
 //
-// Memory grows with the total length of the lines: a state per distinct prefix, a row of
-// transitions per state over the bytes the lines use.
+// Memory grows with the total length of the lines: a state per distinct prefix. The states near
+// the start, which every number passes through, have a full row of transitions over the bytes
+// the lines use; the deeper ones, which are most of them in a long list, keep only their own
+// edges and a fallback.
 class ListMatcher {
 public:
     // `lines` in list order: lines[0] is line 1.
@@ -25,17 +29,59 @@ public:
     // The number of the first line that occurs in `entered`, counting from 1, or 0 when none does.
     std::size_t firstMatch(std::string_view entered) const;
 
+    // A quick test that clears most numbers without the automaton: false only when firstMatch
+    // would give 0. Every line that occurs in a number starts with one of the few words made of
+    // the first bytes of the lines, so the number's windows of that length are looked up in a
+    // bit set of those words; a hit is only a maybe. `number` must already be folded (no Latin
+    // look-alike capitals, as numbers are read) and have 8 readable bytes past its end.
+    bool mayMatch(const unsigned char* number, std::size_t size) const;
+
 private:
     static constexpr std::uint32_t kNoLine = UINT32_MAX;
+    static constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15;
 
-    // One row per state, addressed by the offset of its first entry: entry 0 is the first line
-    // that ends in the state or in any of its suffixes (kNoLine if none), the others are the
-    // offsets of the next state for each byte class. Keeping both in one row keeps each step of
-    // a number within one piece of memory.
-    std::uint16_t column_[256] = {}; // byte -> its class's entry in a row
-    bool startsLine_[256] = {};      // whether some line begins with the byte (folded)
-    std::vector<std::uint32_t> rows_;
+    void collectPrefixes(const std::vector<std::string>& lines);
+    std::size_t prefixSlot(std::uint64_t word) const {
+        return static_cast<std::size_t>(((word & prefixMask_) * kHashMultiplier) >> prefixShift_);
+    }
+
+    std::uint32_t step(std::uint32_t state, std::uint8_t byteClass) const;
+
+    // States are numbered breadth first: the first denseStates_ have a full row in dense_, the
+    // others only their edges (in no order; there are few), and a byte without an edge there is
+    // tried at the fallback, the state of the longest proper suffix.
+    // first_ is the first line that ends in a state or in any of its suffixes (kNoLine if none).
+    std::uint8_t class_[256] = {}; // byte -> its class; 0 for bytes no line uses
+    bool startsLine_[256] = {};    // whether some line begins with the byte (folded)
+    std::size_t classes_ = 0;
+    std::uint32_t denseStates_ = 0;
+    std::vector<std::uint32_t> dense_;
+    std::vector<std::uint32_t> first_;
+    std::vector<std::uint32_t> fallback_;
+    std::vector<std::uint32_t> edgeStart_; // of the states past the dense ones, and one more
+    std::vector<std::uint8_t> edgeClass_;
+    std::vector<std::uint32_t> edgeTarget_;
+
+    // The shortest line's length; the first min(that, 8) bytes of each line, loaded as a word
+    // and masked, are hashed into a bit set.
+    std::size_t shortest_ = SIZE_MAX;
+    std::uint64_t prefixMask_ = 0;
+    int prefixShift_ = 0;
+    std::vector<std::uint64_t> prefixes_;
 };
+
+inline bool ListMatcher::mayMatch(const unsigned char* number, std::size_t size) const {
+    if (size < shortest_)
+        return false;
+    for (std::size_t at = 0; at <= size - shortest_; ++at) {
+        std::uint64_t word;
+        std::memcpy(&word, number + at, sizeof word);
+        const std::size_t slot = prefixSlot(word);
+        if ((prefixes_[slot / 64] >> (slot % 64)) & 1)
+            return true;
+    }
+    return false;
+}
 
 enum class ListEncoding { Cp1251, Utf8 };
 

@@ -21,6 +21,14 @@ struct InputNumber {
     std::string problem; // why the line is not a number (Russian, UTF-8); empty when it is one
 };
 
+// A line of the usual shape read the fast way, ready for ListMatcher::mayMatch and for output.
+struct UsualNumber {
+    std::size_t size = 0;
+    unsigned char number[16] = {}; // Windows-1251 capitals and digits, zeros after them
+    std::size_t shownSize = 0;
+    char shown[16] = {}; // UTF-8 capitals and digits; the bytes after them mean nothing
+};
+
 // Reads input lines as numbers. Never throws on bad input: malformed UTF-8 is a problem of
 // the line, each bad byte shown as U+FFFD.
 class NumberReader {
@@ -30,15 +38,25 @@ public:
     // `result` is reused from line to line, so that reading a number allocates nothing.
     void read(std::string_view line, InputNumber& result) const;
 
+    // The way through millions of lines. When the line at the front of `bytes` has the usual
+    // shape (two Cyrillic letters, 1 to 8 ASCII digits, nothing else) and ends with LF or CR LF
+    // within `available` bytes, it is read as read() reads it and the length of the line with
+    // its end is returned; for any other line, 0. 16 bytes past `available` must be readable.
+    std::size_t readUsual(const char* bytes, std::size_t available, UsualNumber& result) const;
+
+    // The same number as read() gives it.
+    void widen(const UsualNumber& usual, InputNumber& result) const;
+
 private:
-    bool readPlain(std::string_view line, InputNumber& result) const;
     bool toCp1251(std::string_view line, std::string& bytes) const;
 
     InputEncoding encoding_;
     // Millions of letters go through here, so their codes are looked up once, not converted
     // each time: the Windows-1251 codes of U+0400..U+047F, the two-byte UTF-8 characters a
-    // number's letters are among ('?' for those without one), and the UTF-8 of the capitals.
+    // number's letters are among ('?' for those without one); the series letter of each (its
+    // capital, 0 for a character that is none); and the UTF-8 of the capitals.
     std::array<unsigned char, 128> codes_{};
+    std::array<unsigned char, 128> series_{};
     std::array<std::array<char, 2>, 32> capitals_{};
 };
 

@@ -22,6 +22,17 @@ std::size_t scanFirstMatch(const std::vector<std::string>& lines, std::string_vi
     return 0;
 }
 
+// mayMatch on `entered` folded as numbers come (no Latin look-alikes), with the readable bytes
+// it needs after the number.
+bool mayMatchFolded(const ListMatcher& matcher, std::string_view entered) {
+    std::string padded;
+    for (const char ch : entered)
+        padded += static_cast<char>(foldLookAlike(static_cast<unsigned char>(ch)));
+    const std::size_t size = padded.size();
+    padded.append(8, '\xFF');
+    return matcher.mayMatch(reinterpret_cast<const unsigned char*>(padded.data()), size);
+}
+
 std::vector<std::string> builtInLines() {
     return readListLines(numberList(), ListEncoding::Cp1251, 10);
 }
@@ -47,7 +58,11 @@ TEST(ListMatcher, AgreesWithTheLineByLineScan) {
         const ListMatcher matcher(lines);
         for (int number = 0; number < 100; ++number) {
             const std::string entered = randomText(8);
-            ASSERT_EQ(matcher.firstMatch(entered), scanFirstMatch(lines, entered))
+            const std::size_t expected = scanFirstMatch(lines, entered);
+            ASSERT_EQ(matcher.firstMatch(entered), expected)
+                << "list " << testing::PrintToString(lines) << ", number " << testing::PrintToString(entered);
+            // The quick test may let a number through for nothing, never turn a match away.
+            ASSERT_TRUE(expected == 0 || mayMatchFolded(matcher, entered))
                 << "list " << testing::PrintToString(lines) << ", number " << testing::PrintToString(entered);
         }
     }
@@ -65,7 +80,9 @@ TEST(ListMatcher, AgreesWithTheScanOnTheBuiltInList) {
             ch = static_cast<char>(foldLookAlike(static_cast<unsigned char>(ch)));
         for (const std::string& entered :
              {line, typed, typed + "7", typed.substr(0, typed.size() - 1), typed.substr(0, 10)}) {
-            EXPECT_EQ(matcher.firstMatch(entered), scanFirstMatch(lines, entered))
+            const std::size_t expected = scanFirstMatch(lines, entered);
+            EXPECT_EQ(matcher.firstMatch(entered), expected) << testing::PrintToString(cp1251ToUtf8(entered));
+            EXPECT_TRUE(expected == 0 || mayMatchFolded(matcher, entered))
                 << testing::PrintToString(cp1251ToUtf8(entered));
         }
     }
