@@ -3,9 +3,9 @@
 #include "check/cp1251.h"
 #include "check/line_reader.h"
 #include "check/matching.h"
+#include "check/words.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -164,9 +164,7 @@ void ListMatcher::collectPrefixes(const std::vector<std::string>& lines) {
     if (shortest_ == SIZE_MAX)
         return; // nothing can match: mayMatch says so without a look
     const std::size_t keyBytes = std::min<std::size_t>(shortest_, 8);
-    // The key is the word's first bytes in memory, wherever the machine keeps them in a word.
-    const std::uint64_t ones = keyBytes == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * keyBytes)) - 1;
-    prefixMask_ = std::endian::native == std::endian::little ? ones : ~(~std::uint64_t{0} >> (8 * keyBytes));
+    prefixMask_ = firstBytes(~std::uint64_t{0}, keyBytes);
     // About 256 bits per line: a look for a number that matches nothing hits one time in 256 at
     // most, and for the built-in list the set still fits the processor's nearest cache.
     int bits = 12;
@@ -181,9 +179,7 @@ void ListMatcher::collectPrefixes(const std::vector<std::string>& lines) {
         unsigned char folded[8] = {};
         for (std::size_t i = 0; i < keyBytes; ++i)
             folded[i] = foldLookAlike(static_cast<unsigned char>(pattern[i]));
-        std::uint64_t word;
-        std::memcpy(&word, folded, sizeof word);
-        const std::size_t slot = prefixSlot(word);
+        const std::size_t slot = prefixSlot(loadWord(folded));
         prefixes_[slot / 64] |= std::uint64_t{1} << (slot % 64);
     }
 }

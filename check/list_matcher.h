@@ -1,9 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +30,10 @@ public:
     // A quick test that clears most numbers without the automaton: false only when firstMatch
     // would give 0. Every line that occurs in a number starts with one of the few words made of
     // the first bytes of the lines, so the number's windows of that length are looked up in a
-    // bit set of those words; a hit is only a maybe. `number` must already be folded (no Latin
-    // look-alike capitals, as numbers are read) and have 8 readable bytes past its end.
-    bool mayMatch(const unsigned char* number, std::size_t size) const;
+    // bit set of those words; a hit is only a maybe. The number, of at most 16 bytes, comes as
+    // two words (check/words.h: its first 8 bytes, then the rest; what follows it does not
+    // matter) and must already be folded (no Latin look-alike capitals, as numbers are read).
+    bool mayMatch(std::uint64_t head, std::uint64_t tail, std::size_t size) const;
 
 private:
     static constexpr std::uint32_t kNoLine = UINT32_MAX;
@@ -62,21 +61,22 @@ private:
     std::vector<std::uint8_t> edgeClass_;
     std::vector<std::uint32_t> edgeTarget_;
 
-    // The shortest line's length; the first min(that, 8) bytes of each line, loaded as a word
-    // and masked, are hashed into a bit set.
+    // The shortest line's length; the first min(that, 8) bytes of each line, as a word, are
+    // hashed into a bit set.
     std::size_t shortest_ = SIZE_MAX;
     std::uint64_t prefixMask_ = 0;
     int prefixShift_ = 0;
     std::vector<std::uint64_t> prefixes_;
 };
 
-inline bool ListMatcher::mayMatch(const unsigned char* number, std::size_t size) const {
+inline bool ListMatcher::mayMatch(std::uint64_t head, std::uint64_t tail, std::size_t size) const {
     if (size < shortest_)
         return false;
     for (std::size_t at = 0; at <= size - shortest_; ++at) {
-        std::uint64_t word;
-        std::memcpy(&word, number + at, sizeof word);
-        const std::size_t slot = prefixSlot(word);
+        // The bytes from `at` on; a shift by 64 bits is not defined, hence two for the tail.
+        const std::uint64_t window =
+            at < 8 ? (head >> (8 * at)) | ((tail << 1) << (63 - 8 * at)) : tail >> (8 * (at - 8));
+        const std::size_t slot = prefixSlot(window);
         if ((prefixes_[slot / 64] >> (slot % 64)) & 1)
             return true;
     }

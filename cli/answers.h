@@ -1,8 +1,10 @@
 #pragma once
 
+#include "check/words.h"
 #include "cli/number_input.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -35,9 +37,9 @@ public:
 
     void add(const InputNumber& input, std::size_t listLine);
     // The answer for a valid number found in no line, given as it is shown (UTF-8 capitals and
-    // digits, at most 16 bytes, with 16 readable bytes at `shown`): the same bytes add() writes,
-    // put together from pieces made once.
-    void addNotFound(const char* shown, std::size_t size);
+    // digits, at most 16 bytes, in two words as check/words.h has them): the same bytes add()
+    // writes, put together from pieces made once.
+    void addNotFound(const std::uint64_t (&shown)[2], std::size_t size);
     void flush();
 
 private:
@@ -61,13 +63,14 @@ private:
     std::size_t afterSize_ = 0;
 };
 
-inline void AnswerWriter::addNotFound(const char* shown, std::size_t size) {
+inline void AnswerWriter::addNotFound(const std::uint64_t (&shown)[2], std::size_t size) {
     if (counterfeitOnly_)
         return;
     char* out = buffer_.get() + used_;
     std::memcpy(out, beforeNumber_, kPiece);
     out += beforeSize_;
-    std::memcpy(out, shown, 16);
+    storeWord(out, shown[0]);
+    storeWord(out + 8, shown[1]);
     out += size;
     std::memcpy(out, afterNumber_, kPiece);
     used_ = static_cast<std::size_t>(out - buffer_.get()) + afterSize_;

@@ -23,11 +23,10 @@ void NumberChecker::checkLines(LineReader& lines, const Complaint& complain) {
                 break;
             done += length;
             ++lineNumber;
-            if (matcher_.mayMatch(usual.number, usual.size)) {
-                const std::string_view number(reinterpret_cast<const char*>(usual.number), usual.size);
-                if (const std::size_t listLine = matcher_.firstMatch(number)) {
+            if (matcher_.mayMatch(usual.number[0], usual.number[1], usual.size)) {
+                reader_.widen(usual, number_);
+                if (const std::size_t listLine = matcher_.firstMatch(number_.number)) {
                     counterfeit_ = true;
-                    reader_.widen(usual, number_);
                     answers_.add(number_, listLine);
                     continue;
                 }

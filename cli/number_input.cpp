@@ -4,9 +4,6 @@
 #include "check/matching.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 namespace bankolt::cli {
@@ -109,32 +106,6 @@ const char* normalise(std::string& bytes) {
     return nullptr;
 }
 
-// How many of the word's first bytes in memory are ASCII digits. Each byte is tested on its own:
-// no carry crosses from one byte to the next.
-std::size_t leadingDigits(std::uint64_t word) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0F;
-    constexpr std::uint64_t kSeven = 0x7F7F7F7F7F7F7F7F;
-    const std::uint64_t notThree = (word & kHigh) ^ 0x3030303030303030;            // upper half not 3
-    const std::uint64_t beyondNine = ((word & kLow) + 0x0606060606060606) & kHigh; // lower half over 9
-    const std::uint64_t odd = notThree | beyondNine;
-    // The top bit of each byte that is not 0.
-    const std::uint64_t marks = (((odd & kSeven) + kSeven) | odd) & ~kSeven;
-    if (marks == 0)
-        return 8;
-    const int zeroBits =
-        std::endian::native == std::endian::little ? std::countr_zero(marks) : std::countl_zero(marks);
-    return static_cast<std::size_t>(zeroBits) / 8;
-}
-
-// The word with only its first `count` bytes in memory kept.
-std::uint64_t firstBytes(std::uint64_t word, std::size_t count) {
-    if (count >= 8)
-        return word;
-    const std::uint64_t ones = (std::uint64_t{1} << (8 * count)) - 1;
-    return word & (std::endian::native == std::endian::little ? ones : ~(~std::uint64_t{0} >> (8 * count)));
-}
-
 } // namespace
 
 NumberReader::NumberReader(InputEncoding encoding) : encoding_(encoding) {
@@ -155,6 +126,8 @@ NumberReader::NumberReader(InputEncoding encoding) : encoding_(encoding) {
         if (utf8.size() != 2)
             throw std::logic_error("a Cyrillic capital is not two bytes of UTF-8");
         capitals_[i] = {utf8[0], utf8[1]};
+        capitalWords_[i] = static_cast<std::uint16_t>(static_cast<unsigned char>(utf8[0]) |
+                                                      (static_cast<unsigned char>(utf8[1]) << 8));
     }
 }
 
@@ -186,53 +159,15 @@ bool NumberReader::toCp1251(std::string_view line, std::string& bytes) const {
     return true;
 }
 
-std::size_t NumberReader::readUsual(const char* bytes, std::size_t available, UsualNumber& result) const {
-    const auto* line = reinterpret_cast<const unsigned char*>(bytes);
-    unsigned char first;
-    unsigned char second;
-    std::size_t letterBytes;
-    if (encoding_ == InputEncoding::Utf8) {
-        // Two-byte characters with leads D0 or D1: the block the Cyrillic letters are in.
-        if ((line[0] | 1) != 0xD1 || (line[2] | 1) != 0xD1 || (line[1] & 0xC0) != 0x80 ||
-            (line[3] & 0xC0) != 0x80)
-            return 0;
-        first = series_[((line[0] & 1) << 6) | (line[1] & 0x3F)];
-        second = series_[((line[2] & 1) << 6) | (line[3] & 0x3F)];
-        letterBytes = 4;
-    } else {
-        first = line[0] >= 0xC0 ? line[0] & 0xDF : 0;
-        second = line[1] >= 0xC0 ? line[1] & 0xDF : 0;
-        letterBytes = 2;
-    }
-    if (first == 0 || second == 0)
-        return 0;
-    std::uint64_t digits;
-    std::memcpy(&digits, line + letterBytes, sizeof digits);
-    const std::size_t count = leadingDigits(digits);
-    if (count == 0)
-        return 0;
-    std::size_t end = letterBytes + count;
-    if (line[end] == '\r')
-        ++end;
-    if (end >= available || line[end] != '\n')
-        return 0;
-
-    digits = firstBytes(digits, count);
-    result.size = 2 + count;
-    result.number[0] = first;
-    result.number[1] = second;
-    std::memcpy(result.number + 2, &digits, sizeof digits);
-    result.shownSize = 4 + count;
-    std::memcpy(result.shown, capitals_[first - 0xC0].data(), 2);
-    std::memcpy(result.shown + 2, capitals_[second - 0xC0].data(), 2);
-    std::memcpy(result.shown + 4, &digits, sizeof digits);
-    return end + 1;
-}
-
 void NumberReader::widen(const UsualNumber& usual, InputNumber& result) const {
+    char bytes[16];
     result.empty = false;
-    result.number.assign(reinterpret_cast<const char*>(usual.number), usual.size);
-    result.shown.assign(usual.shown, usual.shownSize);
+    storeWord(bytes, usual.number[0]);
+    storeWord(bytes + 8, usual.number[1]);
+    result.number.assign(bytes, usual.size);
+    storeWord(bytes, usual.shown[0]);
+    storeWord(bytes + 8, usual.shown[1]);
+    result.shown.assign(bytes, usual.shownSize);
     result.problem.clear();
 }
 

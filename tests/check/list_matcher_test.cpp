@@ -2,6 +2,7 @@
 #include "check/matching.h"
 #include "check/number_list.h"
 #include "check/unique_fd.h"
+#include "check/words.h"
 #include "test_support.h"
 
 #include <fcntl.h>
@@ -22,15 +23,15 @@ std::size_t scanFirstMatch(const std::vector<std::string>& lines, std::string_vi
     return 0;
 }
 
-// mayMatch on `entered` folded as numbers come (no Latin look-alikes), with the readable bytes
-// it needs after the number.
+// mayMatch on `entered` folded as numbers come (no Latin look-alikes), with bytes after it that
+// must not count.
 bool mayMatchFolded(const ListMatcher& matcher, std::string_view entered) {
     std::string padded;
     for (const char ch : entered)
         padded += static_cast<char>(foldLookAlike(static_cast<unsigned char>(ch)));
     const std::size_t size = padded.size();
-    padded.append(8, '\xFF');
-    return matcher.mayMatch(reinterpret_cast<const unsigned char*>(padded.data()), size);
+    padded.resize(16, '1');
+    return matcher.mayMatch(loadWord(padded.data()), loadWord(padded.data() + 8), size);
 }
 
 std::vector<std::string> builtInLines() {
