@@ -11,36 +11,30 @@
 
 namespace bankolt {
 
-namespace {
-
-// The states whose rows are kept in full: those at most this many bytes from the start (the
-// series letters, for a list of numbers), as long as their rows stay within the limit.
-constexpr std::size_t kDenseDepth = 2;
-constexpr std::size_t kDenseEntries = std::size_t{1} << 20;
-
-} // namespace
+namespace {} // namespace
 
 // An Aho-Corasick automaton over the lines with their trailing blanks removed. Folding is done
 // by the byte classes: a Latin look-alike and its Cyrillic twin share a class, so both the lines
 // and the numbers fold without a pass of their own. Each state also holds the first line that
 // ends in it or in any of its suffixes, so the first line occurring anywhere in a number is the
 // smallest of these over the states the number passes through.
-ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
+ListMatcher::ListMatcher(const std::vector<std::string>& lines, std::size_t fullRowEntries) {
     if (lines.size() >= kNoLine)
         throw std::length_error("number list too long");
 
     // Bytes no line uses share class 0, which leads back to the start from every state.
     std::uint8_t foldedClass[256] = {};
-    classes_ = 1;
+    std::size_t classes = 1;
     for (const std::string& line : lines) {
         for (const char ch : withoutTrailingBlanks(line)) {
             std::uint8_t& c = foldedClass[foldLookAlike(static_cast<unsigned char>(ch))];
             if (c == 0) // at most 244 bytes stay themselves when folded: the classes fit a byte
-                c = static_cast<std::uint8_t>(classes_++);
+                c = static_cast<std::uint8_t>(classes++);
         }
     }
+    std::uint8_t byteClass[256];
     for (std::size_t byte = 0; byte < 256; ++byte)
-        class_[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
+        byteClass[byte] = foldedClass[foldLookAlike(static_cast<unsigned char>(byte))];
 
     // The trie, in the order its states are made; each state's children form a chain.
     struct Node {
@@ -56,7 +50,7 @@ ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
             continue;
         std::uint32_t state = 0;
         for (const char ch : pattern) {
-            const std::uint8_t c = class_[static_cast<unsigned char>(ch)];
+            const std::uint8_t c = byteClass[static_cast<unsigned char>(ch)];
             std::uint32_t child = trie[state].firstChild;
             while (child != 0 && trie[child].byteClass != c)
                 child = trie[child].nextSibling;
@@ -72,70 +66,113 @@ ListMatcher::ListMatcher(const std::vector<std::string>& lines) {
         trie[state].line = std::min(trie[state].line, static_cast<std::uint32_t>(i + 1));
     }
 
-    // Breadth first: a state's fallback is nearer the start than the state itself, so it is
-    // complete before it is needed. The first states, up to the depth kept in full, get rows.
+    // The states by number, breadth first: a state's fallback is nearer the start than the state
+    // itself, so it is complete before it is needed. The first ones, as many as the bound
+    // allows, get full rows; the others their edges.
     std::vector<std::uint32_t> order{0};
     std::vector<std::uint32_t> number(trie.size(), 0);
-    denseStates_ = 1;
-    for (std::size_t i = 0, depthEnd = 1, depth = 0; i < order.size(); ++i) {
-        if (i == depthEnd) {
-            ++depth;
-            depthEnd = order.size();
-        }
-        if (depth <= kDenseDepth && (i + 1) * classes_ <= kDenseEntries)
-            denseStates_ = static_cast<std::uint32_t>(i + 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
         for (std::uint32_t child = trie[order[i]].firstChild; child != 0; child = trie[child].nextSibling) {
             number[child] = static_cast<std::uint32_t>(order.size());
             order.push_back(child);
         }
     }
-
     const std::size_t states = order.size();
-    dense_.assign(denseStates_ * classes_, 0);
-    first_.assign(states, kNoLine);
-    fallback_.assign(states, 0);
-    edgeStart_.assign(1, 0);
+    const std::size_t width = classes + 1;
+    const std::size_t fullStates = std::clamp<std::size_t>(fullRowEntries / width, 1, states);
+    std::vector<std::uint32_t> next(fullStates * classes, 0);
+    std::vector<std::uint32_t> first(states, kNoLine);
+    std::vector<std::uint32_t> fallback(states, 0);
+    std::vector<std::uint32_t> edgeStart{0};
+    std::vector<std::uint8_t> edgeClass;
+    std::vector<std::uint32_t> edgeTarget;
+    auto step = [&](std::uint32_t state, std::uint8_t c) {
+        while (state >= fullStates) {
+            const std::size_t sparse = state - fullStates;
+            for (std::uint32_t edge = edgeStart[sparse]; edge != edgeStart[sparse + 1]; ++edge) {
+                if (edgeClass[edge] == c)
+                    return edgeTarget[edge];
+            }
+            state = fallback[state];
+        }
+        return next[state * classes + c];
+    };
     for (std::uint32_t state = 0; state < states; ++state) {
         const Node& node = trie[order[state]];
-        first_[state] = std::min(node.line, first_[fallback_[state]]);
-        const bool full = state < denseStates_;
+        first[state] = std::min(node.line, first[fallback[state]]);
+        const bool full = state < fullStates;
         if (full && state != 0)
-            std::copy_n(dense_.begin() + fallback_[state] * classes_, classes_,
-                        dense_.begin() + state * classes_);
+            std::copy_n(next.begin() + fallback[state] * classes, classes, next.begin() + state * classes);
         for (std::uint32_t child = node.firstChild; child != 0; child = trie[child].nextSibling) {
             const std::uint8_t c = trie[child].byteClass;
-            fallback_[number[child]] = state == 0 ? 0 : step(fallback_[state], c);
+            fallback[number[child]] = state == 0 ? 0 : step(fallback[state], c);
             if (full) {
-                dense_[state * classes_ + c] = number[child];
+                next[state * classes + c] = number[child];
             } else {
-                edgeClass_.push_back(c);
-                edgeTarget_.push_back(number[child]);
+                edgeClass.push_back(c);
+                edgeTarget.push_back(number[child]);
             }
         }
         if (!full)
-            edgeStart_.push_back(static_cast<std::uint32_t>(edgeClass_.size()));
+            edgeStart.push_back(static_cast<std::uint32_t>(edgeClass.size()));
     }
-    for (std::size_t byte = 0; byte < 256; ++byte)
-        startsLine_[byte] = dense_[class_[byte]] != 0;
+
+    // The trie has served; a long list's peak memory is lower without it from here on.
+    std::vector<Node>().swap(trie);
+    std::vector<std::uint32_t>().swap(order);
+    std::vector<std::uint32_t>().swap(number);
+
+    // What a number walks through: a state is named by where its data starts, the offset of its
+    // row for a full state (entry 0 the first line, then the next state per class), fullEnd_
+    // and its place among the others for the rest.
+    if (fullStates * width + states >= kNoLine)
+        throw std::length_error("number list too long");
+    fullEnd_ = static_cast<std::uint32_t>(fullStates * width);
+    auto named = [&](std::uint32_t state) {
+        return static_cast<std::uint32_t>(state < fullStates ? state * width
+                                                             : fullEnd_ + (state - fullStates));
+    };
+    rows_.resize(fullEnd_);
+    for (std::size_t state = 0; state < fullStates; ++state) {
+        rows_[state * width] = first[state];
+        for (std::size_t c = 0; c < classes; ++c)
+            rows_[state * width + 1 + c] = named(next[state * classes + c]);
+    }
+    for (std::size_t state = fullStates; state < states; ++state) {
+        otherFirst_.push_back(first[state]);
+        otherFallback_.push_back(named(fallback[state]));
+    }
+    edgeStart_ = std::move(edgeStart);
+    for (std::size_t edge = 0; edge < edgeClass.size(); ++edge) {
+        edgeColumn_.push_back(static_cast<std::uint8_t>(edgeClass[edge] + 1));
+        edgeTarget_.push_back(named(edgeTarget[edge]));
+    }
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        column_[byte] = static_cast<std::uint8_t>(byteClass[byte] + 1);
+        startsLine_[byte] = next[byteClass[byte]] != 0;
+    }
     collectPrefixes(lines);
 }
 
-// The state after `state` on a byte of class `byteClass`.
-std::uint32_t ListMatcher::step(std::uint32_t state, std::uint8_t byteClass) const {
-    if (byteClass == 0)
-        return 0;
-    while (state >= denseStates_) {
-        const std::size_t sparse = state - denseStates_;
-        for (std::uint32_t edge = edgeStart_[sparse]; edge != edgeStart_[sparse + 1]; ++edge) {
-            if (edgeClass_[edge] == byteClass)
+// The state after `state`, one without a full row, on a byte of column `column`.
+std::uint32_t ListMatcher::stepOther(std::uint32_t state, unsigned column) const {
+    do {
+        const std::size_t other = state - fullEnd_;
+        for (std::uint32_t edge = edgeStart_[other]; edge != edgeStart_[other + 1]; ++edge) {
+            if (edgeColumn_[edge] == column)
                 return edgeTarget_[edge];
         }
-        state = fallback_[state];
-    }
-    return dense_[state * classes_ + byteClass];
+        state = otherFallback_[other];
+    } while (state >= fullEnd_);
+    return rows_[state + column];
 }
 
 std::size_t ListMatcher::firstMatch(std::string_view entered) const {
+    // A list of the built-in kind has full rows only: its walk needs no test per byte.
+    return otherFirst_.empty() ? walk<true>(entered) : walk<false>(entered);
+}
+
+template <bool allFull> std::size_t ListMatcher::walk(std::string_view entered) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(entered.data());
     const auto* const end = bytes + entered.size();
     std::uint32_t state = 0;
@@ -149,8 +186,12 @@ std::size_t ListMatcher::firstMatch(std::string_view entered) const {
             if (bytes == end)
                 break;
         }
-        state = step(state, class_[*bytes++]);
-        best = std::min(best, first_[state]);
+        const unsigned column = column_[*bytes++];
+        if (allFull || state < fullEnd_)
+            state = rows_[state + column];
+        else
+            state = stepOther(state, column);
+        best = std::min(best, allFull || state < fullEnd_ ? rows_[state] : otherFirst_[state - fullEnd_]);
     }
     return best == kNoLine ? 0 : best;
 }

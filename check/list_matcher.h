@@ -17,12 +17,17 @@ namespace bankolt {
 //
 // Memory grows with the total length of the lines: a state per distinct prefix. The states near
 // the start, which every number passes through, have a full row of transitions over the bytes
-// the lines use; the deeper ones, which are most of them in a long list, keep only their own
+// the lines use, up to a bound; the others, most of them in a long list, keep only their own
 // edges and a fallback.
 class ListMatcher {
 public:
-    // `lines` in list order: lines[0] is line 1.
-    explicit ListMatcher(const std::vector<std::string>& lines);
+    // The states nearest the start keep full rows of transitions, one step per byte, as long as
+    // all those rows stay within this many entries (4 MiB): a list of the built-in kind fits
+    // whole, a long list keeps the states every number passes through.
+    static constexpr std::size_t kFullRowEntries = std::size_t{1} << 20;
+
+    // `lines` in list order: lines[0] is line 1. `fullRowEntries` bounds the full rows.
+    explicit ListMatcher(const std::vector<std::string>& lines, std::size_t fullRowEntries = kFullRowEntries);
 
     // The number of the first line that occurs in `entered`, counting from 1, or 0 when none does.
     std::size_t firstMatch(std::string_view entered) const;
@@ -44,21 +49,23 @@ private:
         return static_cast<std::size_t>(((word & prefixMask_) * kHashMultiplier) >> prefixShift_);
     }
 
-    std::uint32_t step(std::uint32_t state, std::uint8_t byteClass) const;
+    template <bool allFull> std::size_t walk(std::string_view entered) const;
+    std::uint32_t stepOther(std::uint32_t state, unsigned column) const;
 
-    // States are numbered breadth first: the first denseStates_ have a full row in dense_, the
-    // others only their edges (in no order; there are few), and a byte without an edge there is
-    // tried at the fallback, the state of the longest proper suffix.
-    // first_ is the first line that ends in a state or in any of its suffixes (kNoLine if none).
-    std::uint8_t class_[256] = {}; // byte -> its class; 0 for bytes no line uses
-    bool startsLine_[256] = {};    // whether some line begins with the byte (folded)
-    std::size_t classes_ = 0;
-    std::uint32_t denseStates_ = 0;
-    std::vector<std::uint32_t> dense_;
-    std::vector<std::uint32_t> first_;
-    std::vector<std::uint32_t> fallback_;
-    std::vector<std::uint32_t> edgeStart_; // of the states past the dense ones, and one more
-    std::vector<std::uint8_t> edgeClass_;
+    // States are numbered breadth first. The first ones have a full row in rows_: entry 0 the
+    // first line that ends in the state or in any of its suffixes (kNoLine if none), then the
+    // next state for each byte class; such a state is named by its row's offset. The others,
+    // named fullEnd_ + their place among them, keep only their edges (in no order; there are
+    // few), and a byte without an edge there is tried at the fallback, the state of the longest
+    // proper suffix.
+    std::uint8_t column_[256] = {}; // byte -> its class's entry in a row (class 0: bytes no line uses)
+    bool startsLine_[256] = {};     // whether some line begins with the byte (folded)
+    std::uint32_t fullEnd_ = 0;
+    std::vector<std::uint32_t> rows_;
+    std::vector<std::uint32_t> otherFirst_;
+    std::vector<std::uint32_t> otherFallback_;
+    std::vector<std::uint32_t> edgeStart_; // of the other states, and one more for the end
+    std::vector<std::uint8_t> edgeColumn_;
     std::vector<std::uint32_t> edgeTarget_;
 
     // The shortest line's length; the first min(that, 8) bytes of each line, as a word, are

@@ -16,6 +16,8 @@ using bankolt::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bankolt::fuzz::Input input(data, size);
+    const unsigned choice = input.byte();
+    const std::size_t fullRows = choice & 1 ? bankolt::ListMatcher::kFullRowEntries : (choice >> 1) * 8;
     const std::string entered(input.bytes(input.byte() % 17));
     std::vector<std::string> lines;
     for (std::string_view rest = input.rest(); !rest.empty() && lines.size() < 64;) {
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bankolt::lineMatches(lines[i], entered))
             expected = i + 1;
     }
-    const bankolt::ListMatcher matcher(lines);
+    // Full rows for all states, or for the first few only: the walk through the others as well.
+    const bankolt::ListMatcher matcher(lines, fullRows);
     require(matcher.firstMatch(entered) == expected, "the first line the scan finds");
 
     // Numbers come folded; what follows them must not count.
