@@ -31,6 +31,9 @@ void removeLeftWorkingFile() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The main window's first frame needs the banknote; decoding it takes as long as a good part
+    // of connecting to the display and setting up the fonts, which it can run beside.
+    pictures::startDecodingBackground();
     toolkit::Application app(argc, argv);
     // Before any window exists: X11's window class and Wayland's app id are taken from these, and
     // desktops find the menu entry, and with it the icon and the name, by this id.

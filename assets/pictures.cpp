@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QResource>
 
+#include <future>
+
 namespace pictures {
 namespace {
 
@@ -14,10 +16,25 @@ QByteArray resourceBytes(const QString& path) {
     return QResource(path).uncompressedData();
 }
 
+QImage decodeBackground() {
+    return toolkit::decodeJpeg(resourceBytes(QStringLiteral(":/assets/background.jpg")));
+}
+
+std::future<QImage>& backgroundUnderWay() {
+    static std::future<QImage> picture;
+    return picture;
+}
+
 } // namespace
 
+void startDecodingBackground() {
+    backgroundUnderWay() = std::async(std::launch::async, decodeBackground);
+}
+
 QImage background() {
-    return toolkit::decodeJpeg(resourceBytes(QStringLiteral(":/assets/background.jpg")));
+    if (std::future<QImage>& underWay = backgroundUnderWay(); underWay.valid())
+        return underWay.get();
+    return decodeBackground();
 }
 
 QImage title() {

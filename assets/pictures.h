@@ -8,6 +8,10 @@
 namespace pictures {
 
 QImage background();
+// Starts decoding the background picture on a thread of its own, for a caller that has other work
+// to do before it needs the picture: start-up overlaps it with connecting to the display. The next
+// background() then waits for that picture instead of decoding one.
+void startDecodingBackground();
 QImage title();
 QImage about();
 QIcon windowIcon();

@@ -10,6 +10,16 @@ namespace {
 
 constexpr std::size_t kChunkSize = 64 * 1024;
 
+// Whether `bytes` hold anything but TAB and blank. Asked of nearly every list line a check
+// reads, and usually answered by the first byte.
+bool hasText(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c != '\t' && c != ' ')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The buffer is left uninitialised: only bytes a read has written are ever looked at (and the
@@ -66,8 +76,7 @@ LineReader::Line LineReader::next() {
             pos_ = static_cast<std::size_t>(lf - buffer_.get()) + 1;
             if (bytes.size() <= keep_)
                 return Line{bytes, false, false};
-            const bool moreText = bytes.find_first_not_of("\t ", keep_) != bytes.npos;
-            return Line{bytes.substr(0, keep_), moreText, true};
+            return Line{bytes.substr(0, keep_), hasText(bytes.substr(keep_)), true};
         }
     }
 
@@ -78,7 +87,7 @@ LineReader::Line LineReader::next() {
         head_.append(bytes.substr(0, room));
         if (bytes.size() > room) {
             line.truncated = true;
-            line.moreText = line.moreText || bytes.substr(room).find_first_not_of("\t ") != bytes.npos;
+            line.moreText = line.moreText || hasText(bytes.substr(room));
         }
     };
 

@@ -97,10 +97,10 @@ class Desktop:
         env.update(extra)
         return env
 
-    def spawn(self, name, argv, env=None, cwd=None, pass_fds=()):
+    def spawn(self, name, argv, env=None, cwd=None, pass_fds=(), stdin=subprocess.DEVNULL):
         log = open(os.path.join(self.logs, name + ".log"), "ab")
         proc = subprocess.Popen(argv, env=env or self.env(), cwd=cwd or self.root,
-                                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                stdin=stdin, stdout=log, stderr=log,
                                 pass_fds=pass_fds, start_new_session=True,
                                 preexec_fn=_die_with_parent)
         log.close()

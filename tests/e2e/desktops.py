@@ -196,10 +196,11 @@ def status_items(desktop, pid):
 
 class Sway(Desktop):
     """sway on wlroots' headless backend with one 1920 x 1080 output and XWayland, as a
-    Wayland session runs it. sway refuses to run as root, so it, and the program with it, run
-    as an unprivileged user made for the tests; this runner, as root, reads the session through
-    sway's IPC (swaymsg), drives the pointer with sway's seat commands and takes screenshots
-    with grim."""
+    Wayland session runs it, with the accessibility bus and a pointer (virtual_pointer.py: the
+    headless backend has no input devices). sway refuses to run as root, so it, and the program
+    with it, run as an unprivileged user made for the tests; this runner, as root, reads the
+    session through sway's IPC (swaymsg), clicks with that pointer, presses buttons through
+    AT-SPI (press_button.py) and takes screenshots with grim."""
 
     USER = "bankolt-e2e"
 
@@ -231,8 +232,8 @@ class Sway(Desktop):
         """Hands a folder made here to the test user, who runs everything on this desktop."""
         os.chown(path, self.uid, self.gid)
 
-    def spawn(self, name, argv, env=None, cwd=None, pass_fds=()):
-        return super().spawn(name, self.as_user(argv), env, cwd, pass_fds)
+    def spawn(self, name, argv, env=None, cwd=None, pass_fds=(), stdin=subprocess.DEVNULL):
+        return super().spawn(name, self.as_user(argv), env, cwd, pass_fds, stdin)
 
     def start(self):
         self._ensure_user()
@@ -267,8 +268,44 @@ class Sway(Desktop):
         wait_for(ready, timeout=60, what="sway to offer its Wayland and X displays")
         self.base_env.update(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
                              SWAYSOCK=self.swaysock)
+        self._start_accessibility_bus()
+        self._start_pointer()
         self._install_opener()
         return self
+
+    def _start_accessibility_bus(self):
+        # In a Wayland session the launcher announces the bus on the session bus only.
+        self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
+                                           "--launch-immediately"])
+        wait_for(lambda: "true" in self.run([
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.a11y.Bus"], check=False).stdout, timeout=30,
+            what="the accessibility bus to announce itself")
+
+    def _start_pointer(self):
+        # Before the program starts, so it finds a pointer on the seat as it would a mouse.
+        rfd, wfd = os.pipe()
+        try:
+            self.pointer = self.spawn("virtual-pointer", [
+                sys.executable, os.path.join(HERE, "virtual_pointer.py"), str(wfd)],
+                pass_fds=(wfd,), stdin=subprocess.PIPE)
+        finally:
+            os.close(wfd)
+        self.pointer_answers = os.fdopen(rfd, "r")
+        self._pointer_answer("ready")
+
+    def _pointer_answer(self, expected):
+        answer = self.pointer_answers.readline().strip()
+        if answer != expected:
+            raise RuntimeError("the virtual pointer answered %r, not %r (see its log)"
+                               % (answer, expected))
+
+    def stop(self):
+        if getattr(self, "pointer_answers", None) is not None:
+            self.pointer_answers.close()
+            self.pointer_answers = None
+        super().stop()
 
     def _install_opener(self):
         super()._install_opener()
@@ -307,9 +344,16 @@ class Sway(Desktop):
         return found
 
     def click(self, x, y):
-        self.swaymsg("seat", "-", "cursor", "set", str(x), str(y))
-        self.swaymsg("seat", "-", "cursor", "press", "button1")
-        self.swaymsg("seat", "-", "cursor", "release", "button1")
+        """A left click at x,y of the output with the desktop's pointer, for Wayland clients."""
+        self.pointer.stdin.write(b"click %d %d\n" % (x, y))
+        self.pointer.stdin.flush()
+        self._pointer_answer("done")
+
+    def press_button(self, pid, name):
+        """Presses the button `name` of process `pid` through AT-SPI, as a screen reader's user
+        does; run as the desktop's user, who alone may use its buses."""
+        self.run([sys.executable, os.path.join(HERE, "press_button.py"), str(pid), name],
+                 timeout=60)
 
     def screenshot(self, path):
         shot = os.path.join(self.base_env["XDG_RUNTIME_DIR"], "shot.png")

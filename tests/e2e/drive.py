@@ -242,10 +242,10 @@ class Program:
     def working_file(self):
         return os.path.join(self.cwd, WORKING_FILE)
 
-    def start(self, platform="xcb", accessibility=True):
+    def start(self, platform="xcb", accessibility=True, **extra_env):
         """Starts the program; `platform` None leaves the choice of platform to the program,
         as a user who sets nothing does."""
-        env = self.desktop.env()
+        env = self.desktop.env(**extra_env)
         if accessibility:
             env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         if platform is not None:

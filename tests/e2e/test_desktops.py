@@ -117,6 +117,27 @@ class DesktopScenarios:
         self.assertEqual(about.geometry(), centred(self.monitor, ABOUT_SIZE) + ABOUT_SIZE)
         self.shot("placement")
 
+    def colours_before_about(self, spot, behind):
+        """The screen's colour at `spot` on the main window and at `behind` on the desktop,
+        before About dims the window; they differ, or no dim could show between them."""
+        before = self.shot("before-about")
+        opaque, ground = pixel(before, *spot), pixel(before, *behind)
+        self.assertGreater(max(abs(c - g) for c, g in zip(opaque, ground)), 40,
+                           "the window (%s) stands out from the desktop (%s)" % (opaque, ground))
+        return opaque, ground
+
+    def wait_dimmed_on_screen(self, spot, opaque, ground):
+        def dimmed():
+            seen = pixel(self.shot("about-dimmed"), *spot)
+            expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
+            return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
+        wait_for(dimmed, timeout=20, what="the screen to show the main window at 160/255 "
+                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
+
+    def wait_opaque_on_screen(self, spot, opaque):
+        wait_for(lambda: pixel(self.shot("after-about"), *spot) == opaque,
+                 what="the screen to show the main window opaque again")
+
     def scenario_about_dims_on_screen(self):
         """The main window is drawn at 160/255 over what lies behind it while About shows,
         as the screen shows it, and fully again once About is clicked away."""
@@ -124,22 +145,14 @@ class DesktopScenarios:
         x, y, w, h = window.geometry()
         spot = (x + 20, y + 200)          # banknote, clear of the About window
         behind = (x - 15, y + 200)        # the desktop just left of the window
-        before = self.shot("before-about")
-        opaque, ground = pixel(before, *spot), pixel(before, *behind)
+        opaque, ground = self.colours_before_about(spot, behind)
         about = self.open_about(program, window)
         wait_for(lambda: window.opacity() == DIMMED, what="the main window to dim")
-
-        def dimmed():
-            seen = pixel(self.shot("about-dimmed"), *spot)
-            expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
-            return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
-        wait_for(dimmed, timeout=20, what="the screen to show the main window at 160/255 "
-                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
+        self.wait_dimmed_on_screen(spot, opaque, ground)
         self.click(about, (175, 100))
         wait_for(lambda: not about.is_viewable(), what="the About window to close")
         wait_for(lambda: window.opacity() == OPAQUE, what="the main window to be opaque again")
-        wait_for(lambda: pixel(self.shot("after-about"), *spot) == opaque,
-                 what="the screen to show the main window opaque again")
+        self.wait_opaque_on_screen(spot, opaque)
 
     def scenario_task_list_title(self):
         program, window = self.start()
@@ -253,16 +266,20 @@ class DesktopScenarios:
 
     # -- on sway, read through its IPC --
 
-    def start_on_sway(self, platform):
+    def start_on_sway(self, platform, accessibility=False, **env):
         program = drive.Program(self.desk, base.BINARY)
         self.desk.give(os.path.dirname(program.cwd))
         self.desk.give(program.cwd)
         self.addCleanup(program.kill)
-        program.start(platform=platform, accessibility=False)
+        program.start(platform=platform, accessibility=accessibility, **env)
         view = wait_for(lambda: [v for v in self.desk.views(program.pid)
                                  if v["rect"][2:] == MAIN_SIZE],
                         what="the main window in sway's tree")[0]
         return program, view
+
+    def sway_views(self, program, size):
+        """The program's windows of that size that sway shows."""
+        return [v for v in self.desk.views(program.pid) if v["rect"][2:] == size]
 
     def assertEndsCleanly(self, program):
         self.assertEqual(program.wait_exit(), 0)
@@ -277,9 +294,29 @@ class DesktopScenarios:
         self.assertEqual(main["class"], "org.example.Bankolt")
         self.assertEqual(main["rect"], centred(self.monitor, MAIN_SIZE) + MAIN_SIZE)
         self.shot("xwayland")
-        # Headless sway has no pointer of its own; XWayland takes X11's test input.
+        # XWayland takes X11's test input, as any X server does.
         x, y = main["rect"][:2]
         drive.click(self.desk, x + SIDE_BUTTONS["Выход"][0], y + SIDE_BUTTONS["Выход"][1])
+        self.assertEndsCleanly(program)
+
+    def scenario_xwayland_about_dims_on_screen(self):
+        """Through XWayland too, whose windows sway draws with no regard to X11's opacity
+        property, the main window shows at 160/255 over the desktop while About shows, and
+        opaque again once About is clicked away."""
+        program, main = self.start_on_sway(platform=None)
+        x, y, _, _ = main["rect"]
+        spot = (x + 20, y + 200)
+        opaque, ground = self.colours_before_about(spot, (x - 15, y + 200))
+        drive.click(self.desk, x + SIDE_BUTTONS["О Программе"][0], y + SIDE_BUTTONS["О Программе"][1])
+        about = wait_for(lambda: self.sway_views(program, ABOUT_SIZE),
+                         what="the About window to show")[0]
+        self.assertEqual(about["shell"], "xwayland")
+        self.wait_dimmed_on_screen(spot, opaque, ground)
+        drive.click(self.desk, about["rect"][0] + 175, about["rect"][1] + 100)
+        wait_for(lambda: not self.sway_views(program, ABOUT_SIZE),
+                 what="the About window to close")
+        self.wait_opaque_on_screen(spot, opaque)
+        program.terminate()
         self.assertEndsCleanly(program)
 
     def scenario_native_wayland_when_asked(self):
@@ -293,6 +330,83 @@ class DesktopScenarios:
         self.assertTrue(still_true(program.running, duration=1.0))
         program.terminate()
         self.assertEndsCleanly(program)
+
+    def scenario_native_about_over_the_dimmed_window(self):
+        """QT_QPA_PLATFORM=wayland: About, opened as a screen reader's user opens it, is the
+        main window's child, floating over it; the main window draws itself at 160/255 over the
+        desktop until About is clicked away; the exit button ends the program with no Qt
+        warning."""
+        # The protocol trace shows which window the program names as About's parent.
+        program, main = self.start_on_sway("wayland", accessibility=True, WAYLAND_DEBUG="client")
+        x, y, _, _ = main["rect"]
+        spot, behind = (x + 20, y + 200), (x - 15, y + 200)
+        opaque, ground = self.colours_before_about(spot, behind)
+        self.desk.press_button(program.pid, "О Программе")
+
+        about_views = lambda: self.sway_views(program, ABOUT_SIZE)  # noqa: E731
+        about = wait_for(about_views, what="the About window in sway's tree")
+        self.assertEqual(len(about), 1, "one About window")
+        about = about[0]
+        self.assertEqual(about["shell"], "xdg_shell")
+        self.assertTrue(about["floating"], "About floats, not tiled beside the main window")
+        self.assertWithin(about["rect"], main["rect"])
+        self.assertEqual(transient_parents(program.log()), {"About": "main"})
+        self.wait_dimmed_on_screen(spot, opaque, ground)
+        # Its picture's white ground, drawn over the main window, which shows no such white
+        # while it is dimmed over this dark desktop.
+        ax, ay, _, _ = about["rect"]
+        wait_for(lambda: min(pixel(self.shot("about-shown"), ax + 20, ay + 20)) >= 240,
+                 what="the About window to show its picture over the main window")
+        self.desk.click(ax + 175, ay + 100)
+        wait_for(lambda: not about_views(), what="the About window to close")
+        self.wait_opaque_on_screen(spot, opaque)
+        self.desk.click(x + SIDE_BUTTONS["Выход"][0], y + SIDE_BUTTONS["Выход"][1])
+        self.assertEndsCleanly(program)
+
+    def scenario_native_minimise_waits_for_the_return(self):
+        """QT_QPA_PLATFORM=wayland: "Свернуть" with About shown takes About off the screen, and
+        it stays off although the platform reports the main window back to normal at once
+        (sway, like xdg-shell, knows no minimised windows); once the main window has lost the
+        activation and is activated again (the user went to another workspace and came back),
+        About is back over the still dimmed main window."""
+        program, main = self.start_on_sway("wayland")
+        x, y, _, _ = main["rect"]
+        spot = (x + 20, y + 200)
+        opaque, ground = self.colours_before_about(spot, (x - 15, y + 200))
+        self.desk.click(x + SIDE_BUTTONS["О Программе"][0], y + SIDE_BUTTONS["О Программе"][1])
+        wait_for(lambda: self.sway_views(program, ABOUT_SIZE), what="the About window to show")
+        self.desk.click(x + SIDE_BUTTONS["Свернуть"][0], y + SIDE_BUTTONS["Свернуть"][1])
+        wait_for(lambda: not self.sway_views(program, ABOUT_SIZE),
+                 what="the About window to leave the screen")
+        self.assertTrue(still_true(lambda: not self.sway_views(program, ABOUT_SIZE),
+                                   duration=1.5), "About stays off the screen")
+        self.shot("native-minimised")
+        self.desk.swaymsg("workspace", "elsewhere")
+        wait_for(lambda: not any(v["visible"] for v in self.desk.views(program.pid)),
+                 what="the main window to leave the screen with its workspace")
+        self.desk.swaymsg("workspace", "1")
+        wait_for(lambda: self.sway_views(program, ABOUT_SIZE),
+                 what="the About window to come back with the main window")
+        self.wait_dimmed_on_screen(spot, opaque, ground)
+        self.shot("native-restored")
+        program.terminate()
+        self.assertEndsCleanly(program)
+
+
+def transient_parents(trace):
+    """From a Wayland client's protocol trace (WAYLAND_DEBUG=client), which of its xdg
+    toplevels names which as its parent: {child: parent}, each told as "main" (titled as the
+    main window) or "About" (any other)."""
+    titles, parents = {}, {}
+    for toplevel, title in re.findall(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)', trace):
+        titles[toplevel] = title
+    for child, parent in re.findall(r"-> xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)",
+                                    trace):
+        parents[child] = parent
+
+    def role(toplevel):
+        return "main" if re.match(drive.MAIN_WINDOW_NAME, titles.get(toplevel, "")) else "About"
+    return {role(child): role(parent) for child, parent in parents.items()}
 
 
 def _scenario_test(name):
@@ -320,7 +434,9 @@ TABLE = [
     ("OpenboxTrayLater", desktops.OpenboxWithoutTray, None, (0, 0, 1920, 1080),
      ["xembed_tray_starts_later", "status_host_starts_later"]),
     ("SwayHeadless", desktops.Sway, None, (0, 0, 1920, 1080),
-     ["xwayland_unless_asked_otherwise", "native_wayland_when_asked"]),
+     ["xwayland_unless_asked_otherwise", "xwayland_about_dims_on_screen",
+      "native_wayland_when_asked",
+      "native_about_over_the_dimmed_window", "native_minimise_waits_for_the_return"]),
 ]
 
 for _name, _desktop, _pointer, _monitor, _scenarios in TABLE:

@@ -3,6 +3,7 @@
 
 #include "assets/pictures.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/platform.h"
 #include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
 
@@ -10,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 
 namespace {
 
@@ -45,6 +47,7 @@ class CommandsTest : public QObject {
 
 private Q_SLOTS:
     void init() {
+        toolkit::emulatePlatform(QString());
         toolkit::clearTerminateRequest();
         QFile::remove(helpPath());
         QDir().rmdir(helpPath());
@@ -249,6 +252,88 @@ private Q_SLOTS:
             QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
             QVERIFY(f->okButton->isEnabled());
         }
+    }
+
+    // Where the desktop draws no window translucent (Wayland), the main window draws its own
+    // dimming: every pixel, controls included, at 160/255 over a transparent ground, which the
+    // compositor blends with what lies behind. The platform is never asked for an opacity it
+    // lacks, so nothing is warned about.
+    void aboutDimIsDrawnByTheWindowWhereThePlatformHasNoOpacity() {
+        const QImage elsewhere = Windows().main()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        toolkit::emulatePlatform(QStringLiteral("wayland"));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("opacity")));
+        Windows w;
+        MainWindow* f = w.main();
+        QVERIFY(f->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage opaque = f->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // Until it dims, it looks exactly as it does where the desktop dims windows.
+        QCOMPARE(opaque, elsewhere);
+
+        QTest::mouseClick(f->aboutButton, Qt::LeftButton);
+        QVERIFY(w.about()->isVisible());
+        QCOMPARE(f->windowOpacity(), 1.0);
+        const QImage dimmed = f->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // Points on the banknote, a side button, an entry field and the prompt's letters.
+        const QList<QPoint> points{{20, 200}, {450, 40}, {100, 150}, {60, 108}};
+        for (const QPoint at : points) {
+            const QColor was = opaque.pixelColor(at);
+            const QColor now = dimmed.pixelColor(at);
+            QCOMPARE(was.alpha(), 255);
+            QVERIFY2(qAbs(now.alpha() - 160) <= 1, qPrintable(QString::number(now.alpha())));
+            // Straight colour: the content's own, only less opaque.
+            for (auto [a, b] :
+                 {std::pair{was.red(), now.red()}, {was.green(), now.green()}, {was.blue(), now.blue()}})
+                QVERIFY2(qAbs(a - b) <= 2, qPrintable(QStringLiteral("%1 at %2,%3 drawn as %4")
+                                                          .arg(was.name(), QString::number(at.x()),
+                                                               QString::number(at.y()), now.name())));
+        }
+
+        QTest::mouseClick(w.about()->picture, Qt::LeftButton, {}, QPoint(100, 100));
+        QVERIFY(w.about()->isHidden());
+        QCOMPARE(f->grab().toImage().convertToFormat(QImage::Format_ARGB32), opaque);
+    }
+
+    // On Wayland the platform reports the main window back in its normal state right after the
+    // minimise request, whether or not the desktop hid it. Only the window being activated
+    // again after losing the activation brings the About window back. Each step is what the
+    // platform tells the program: "n" the window's state is normal, "d" the window lost the
+    // activation, "a" the window has it again.
+    void minimiseWhereThePlatformCannotReportIt_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("aboutBack");
+        QTest::newRow("reported normal at once") << "n" << false;
+        QTest::newRow("hidden by the desktop") << "nd" << false;
+        QTest::newRow("restored from the task list") << "nda" << true;
+        QTest::newRow("activation handed over as About hides") << "an" << false;
+        QTest::newRow("handed over, hidden, restored") << "anda" << true;
+    }
+    void minimiseWhereThePlatformCannotReportIt() {
+        QFETCH(QString, steps);
+        QFETCH(bool, aboutBack);
+        toolkit::emulatePlatform(QStringLiteral("wayland"));
+        Windows w;
+        MainWindow* f = w.main();
+        typeFocused(QStringLiteral("аб12"));
+        f->aboutButton->click();
+        QVERIFY(w.about()->isVisible());
+        // A click on the main window's button activates it first, unless the row starts with
+        // the activation coming later.
+        QApplication::setActiveWindow(steps.startsWith(u'a') ? static_cast<QWidget*>(w.about()) : f);
+        QCOMPARE(f->isActiveWindow(), !steps.startsWith(u'a'));
+
+        QTest::mouseClick(f->minimizeButton, Qt::LeftButton);
+        QVERIFY(w.about()->isHidden());
+        for (QChar step : steps) {
+            if (step == u'n')
+                f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+            else
+                QApplication::setActiveWindow(step == u'a' ? f : nullptr);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w.about()->isVisible(), aboutBack);
+        QVERIFY(f->translucencyEnabled());
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("АБ"));
+        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
     }
 
     void closingTheMainWindowRequestsTheEnd() {

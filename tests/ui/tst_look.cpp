@@ -4,6 +4,7 @@
 
 #include "assets/pictures.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/fade.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
 #include "ui/toolkit/speed_button.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 using toolkit::HintManager;
 using toolkit::Skin;
@@ -259,19 +259,18 @@ private Q_SLOTS:
         const QColor beneath = backgroundUnder(side).pixelColor(corner);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
 
-        std::set<int> levels;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] { levels.insert(side->fadeLevel()); });
-        watch.start(1);
+        // Every level on the way, one step at a time, in order.
+        auto* fade = side->findChild<toolkit::Fade*>();
+        QVERIFY(fade);
+        QSignalSpy steps(fade, &toolkit::Fade::levelChanged);
         pointTo(side);
         QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 20, 5000);
-        watch.stop();
-        levels.insert(side->fadeLevel());
-        // Every level on the way, one step at a time.
-        std::set<int> expected;
+        QList<int> levels;
+        for (const QList<QVariant>& step : steps)
+            levels.append(step.at(0).toInt());
+        QList<int> expected;
         for (int level = 1; level <= 20; ++level)
-            expected.insert(level);
-        levels.erase(0);
+            expected.append(level);
         QCOMPARE(levels, expected);
         QVERIFY(!side->fading());
         // Under the pointer the face is opaque.

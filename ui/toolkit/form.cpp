@@ -4,6 +4,7 @@
 #include "ui/toolkit/x11.h"
 
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -11,7 +12,17 @@
 
 namespace toolkit {
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    // Where the desktop draws no window translucent, a form draws its own translucency, for
+    // which its surface needs an alpha channel; that is chosen when the platform window is
+    // made, so here, before anything can make it.
+    if (!platformHasWindowOpacity()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        // That also stops Qt painting the background; the form stays opaque, as anywhere else,
+        // until it is made translucent.
+        setAttribute(Qt::WA_NoSystemBackground, false);
+    }
+}
 
 void Form::setTranslucencyEnabled(bool on) {
     translucent_ = on;
@@ -24,10 +35,24 @@ void Form::setTranslucencyValue(int value) {
 }
 
 void Form::applyOpacity() {
-    // Where the platform has no window opacity, asking for it only earns a warning.
-    if (!platformHasWindowOpacity())
+    const qreal opacity = translucent_ ? alpha_ / 255.0 : 1.0;
+    if (platformHasWindowOpacity()) {
+        setWindowOpacity(opacity);
         return;
-    setWindowOpacity(translucent_ ? alpha_ / 255.0 : 1.0);
+    }
+    // Asking such a platform for window opacity only earns a warning. The form paints itself,
+    // children and all, at that opacity onto its transparent surface instead, and the compositor
+    // blends that with whatever lies behind, as it would blend a translucent window.
+    if (opacity >= 1.0) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (effect == nullptr) {
+        effect = new QGraphicsOpacityEffect;
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
 }
 
 void Form::setTaskListTitle(const QString& title) {

@@ -1,5 +1,7 @@
 #include "ui/toolkit/minimize.h"
 
+#include "ui/toolkit/platform.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
@@ -23,6 +25,7 @@ public:
 
     void minimize() {
         hidden_.clear();
+        left_ = false;
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows) {
             if (w != main_ && w->isVisible() && qobject_cast<QMenu*>(w) == nullptr) {
@@ -35,21 +38,39 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == main_ && event->type() == QEvent::WindowStateChange && !main_->isMinimized() &&
-            !hidden_.isEmpty()) {
-            const auto windows = std::exchange(hidden_, {});
-            for (const QPointer<QWidget>& w : windows) {
-                if (w)
-                    w->show();
-            }
-            main_->raise();
+        if (watched != main_ || hidden_.isEmpty())
+            return false;
+        if (platformReportsMinimized()) {
+            if (event->type() == QEvent::WindowStateChange && !main_->isMinimized())
+                restore();
+            return false;
         }
+        // The platform takes the window back out of the minimised state at once, whether or not
+        // the desktop hid it, so that state says nothing. A window the desktop hides loses the
+        // activation, and the person who brings it back gives it back: that return is the
+        // restore. An activation that comes before any loss (the desktop handing it over from the
+        // About window just hidden) is not one.
+        if (event->type() == QEvent::WindowDeactivate)
+            left_ = true;
+        else if (event->type() == QEvent::WindowActivate && left_)
+            restore();
         return false;
     }
 
 private:
+    void restore() {
+        const auto windows = std::exchange(hidden_, {});
+        for (const QPointer<QWidget>& w : windows) {
+            if (w)
+                w->show();
+        }
+        main_->raise();
+    }
+
     QWidget* main_;
     QList<QPointer<QWidget>> hidden_;
+    // Since the request, the main window has lost the activation.
+    bool left_ = false;
 };
 
 } // namespace

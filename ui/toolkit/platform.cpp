@@ -1,5 +1,7 @@
 #include "ui/toolkit/platform.h"
 
+#include "ui/toolkit/x11.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -10,8 +12,15 @@ namespace {
 
 const char* const kPlatformVariable = "QT_QPA_PLATFORM";
 
+QString& emulatedPlatform() {
+    static QString name;
+    return name;
+}
+
 bool isWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QString& emulated = emulatedPlatform();
+    const QString name = emulated.isEmpty() ? QGuiApplication::platformName() : emulated;
+    return name.startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -37,7 +46,23 @@ bool platformPlacesWindows() {
 }
 
 bool platformHasWindowOpacity() {
+    if (isWayland())
+        return false;
+    if (!emulatedPlatform().isEmpty())
+        return true;
+    // Compositors built on wlroots (sway and others) run an X11 window manager of that name for
+    // XWayland and ignore the opacity property; there a window draws its own translucency, as on
+    // Wayland. Asked once: the answer decides how every form is made.
+    static const bool ignored = x11::windowManagerName() == QLatin1String("wlroots wm");
+    return !ignored;
+}
+
+bool platformReportsMinimized() {
     return !isWayland();
+}
+
+void emulatePlatform(const QString& name) {
+    emulatedPlatform() = name;
 }
 
 } // namespace toolkit

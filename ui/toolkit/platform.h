@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace toolkit {
 
 // Chooses X11 when the user has chosen no platform (QT_QPA_PLATFORM unset) and an X display
@@ -13,8 +15,17 @@ bool preferX11();
 void forgetPreferredPlatform();
 
 // What the platform lets the program do with its own top-level windows. On Wayland the
-// compositor places every window and draws no window with an opacity of its own.
+// compositor places every window and draws no window with an opacity of its own; compositors
+// built on wlroots draw none for their XWayland windows either.
 bool platformPlacesWindows();
 bool platformHasWindowOpacity();
+// Whether a minimised window is reported as such until it is restored. Wayland's xdg-shell has
+// no minimised state: Qt reports the window back in its normal state right after the request.
+bool platformReportsMinimized();
+
+// Answers the questions above as the named platform ("wayland", "xcb") would, rather than the
+// one the program runs on; an empty name goes back to that one. Lets the tests show, on the
+// platform they run on, what the program does on another.
+void emulatePlatform(const QString& name);
 
 } // namespace toolkit

@@ -37,7 +37,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    Fade fade_;
+    Fade fade_{this};
     int restAlpha_ = 0;
     int hotAlpha_ = 255;
     QColor face_{200, 237, 255};

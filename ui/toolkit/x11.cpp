@@ -22,14 +22,50 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// Qt's own connection, where the windows are on X11.
+xcb_connection_t* platformConnection() {
+    if (qGuiApp == nullptr)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return x11->connection();
+}
+
+// The value of a property of `window`, as bytes; empty when it is unset or of another type.
+QByteArray property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    QByteArray value;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, name, type, 0, 1024);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->type == type)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return value;
+}
+
 } // namespace
 
-void skipTaskList(QWindow* window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    xcb_connection_t* connection = x11->connection();
+QString windowManagerName() {
+    xcb_connection_t* connection = platformConnection();
     if (connection == nullptr)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const QByteArray ids = property(connection, screen->root, check, XCB_ATOM_WINDOW);
+    if (ids.size() < int(sizeof(xcb_window_t)))
+        return {};
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, ids.constData(), sizeof manager);
+    const QByteArray name = property(connection, manager, internAtom(connection, "_NET_WM_NAME"),
+                                     internAtom(connection, "UTF8_STRING"));
+    return QString::fromUtf8(name);
+}
+
+void skipTaskList(QWindow* window) {
+    xcb_connection_t* connection = platformConnection();
+    if (connection == nullptr || window == nullptr)
         return;
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
@@ -37,16 +73,9 @@ void skipTaskList(QWindow* window) {
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
 
-    std::vector<xcb_atom_t> atoms;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
-        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-    }
+    const QByteArray present = property(connection, id, state, XCB_ATOM_ATOM);
+    const auto* values = reinterpret_cast<const xcb_atom_t*>(present.constData());
+    std::vector<xcb_atom_t> atoms(values, values + std::size_t(present.size()) / sizeof(xcb_atom_t));
     for (xcb_atom_t a : atoms)
         if (a == skip)
             return;

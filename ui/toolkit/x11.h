@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWindow;
 
 namespace toolkit::x11 {
@@ -8,6 +9,10 @@ namespace toolkit::x11 {
 // window is mapped: Qt merges the state it finds into the one it sets when mapping. Does nothing
 // where the platform is not X11.
 void skipTaskList(QWindow* window);
+
+// The name the running window manager gives itself (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK
+// window); empty where none runs or the platform is not X11.
+QString windowManagerName();
 
 } // namespace toolkit::x11
 
