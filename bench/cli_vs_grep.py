@@ -3,8 +3,10 @@
 grep gets the list lines as fixed patterns, normalised as the check compares them (trailing
 TAB and blanks dropped, Latin look-alikes folded), and finds the lines holding one of them;
 bankolt-check checks every number against the built-in list. Both read the same file and write
-to /dev/null; the runs alternate so that a load from elsewhere falls on both alike. The ratio
-is of the medians; the spread is min-max over the runs.
+to a file of their own. Not to /dev/null: GNU grep notices that output and stops at the first
+match, as with -q, so it would be timed on a few lines only. The runs alternate so that a load
+from elsewhere falls on all alike. The ratio is of the medians; the spread is min-max over the
+runs.
 
 Usage: cli_vs_grep.py --binary build-bench/bankolt-check --list assets/1000.bas [--count N] [--runs N]
 """
@@ -36,12 +38,14 @@ with open(small_path, "w", encoding="utf-8") as f:
 """
 
 
-def timed(command, env=None):
-    """Wall time, processor time (user and system) and peak memory (KiB) of one run."""
+def timed(command, output, env=None):
+    """Wall time, processor time (user and system) and peak memory (KiB) of one run writing
+    its standard output to the file `output`."""
     # posix_spawn, not fork: a forked copy of this big process would count in the child's peak.
     start = time.perf_counter()
     pid = os.posix_spawn(shutil.which(command[0]), command, env or os.environ,
-                         file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
+                         file_actions=[(os.POSIX_SPAWN_OPEN, 1, output, os.O_WRONLY | os.O_CREAT | os.O_TRUNC,
+                                        0o600)])
     _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) not in (0, 1):
@@ -86,11 +90,12 @@ def main():
         if found != ours:
             sys.exit("bankolt-check and grep disagree on which numbers are listed")
 
+        output = os.path.join(scratch, "output")
         runs = {"grep": [], "check": [], "quiet": []}
         for _ in range(args.runs):
-            runs["grep"].append(timed(grep, grep_env))
-            runs["check"].append(timed(check))
-            runs["quiet"].append(timed(quiet))
+            runs["grep"].append(timed(grep, output, grep_env))
+            runs["check"].append(timed(check, output))
+            runs["quiet"].append(timed(quiet, output))
 
         counterfeit = found.count(b"\n")
         print(f"{args.count} numbers, {len(patterns)} list lines, {counterfeit} counterfeit, "
@@ -107,7 +112,7 @@ def main():
                 ratio = statistics.median(ours) / statistics.median(base)
                 print(f"  ratio to grep, {names[key]:<32} {ratio:6.2f}  "
                       f"(spread {min(ours) / max(base):.2f}-{max(ours) / min(base):.2f})")
-        small = timed([args.binary, "-f", small_path])[2]
+        small = timed([args.binary, "-f", small_path], output)[2]
         # The peak includes this interpreter's pages the child shares until its exec.
         print(f"peak memory of bankolt-check: {small} KiB for {args.count // 10} numbers, "
               f"{max(run[2] for run in runs['check'])} KiB for {args.count}")

@@ -22,19 +22,21 @@ bool hasText(std::string_view bytes) {
 
 } // namespace
 
-// The buffer is left uninitialised: only bytes a read has written are ever looked at, and
-// clearing 64 KiB would cost a check more than reading the list does.
+// The buffer is left uninitialised: only bytes a read has written are ever looked at (and the
+// slack after them, cleared after each read), and clearing 64 KiB would cost a check more than
+// reading the list does.
 LineReader::LineReader(int fd, std::size_t keep)
-    : fd_(fd), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize)),
+    : fd_(fd), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kChunkSize + kSlack)),
       capacity_(kChunkSize) {
     head_.reserve(keep);
 }
 
 LineReader::LineReader(std::string_view data, std::size_t keep)
-    : fd_(-1), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(data.size())),
+    : fd_(-1), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(data.size() + kSlack)),
       capacity_(data.size()), end_(data.size()), eof_(true) {
     if (!data.empty())
         std::memcpy(buffer_.get(), data.data(), data.size());
+    std::memset(buffer_.get() + end_, 0, kSlack);
     head_.reserve(keep);
 }
 
@@ -54,6 +56,7 @@ bool LineReader::fill() {
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
     eof_ = n == 0;
+    std::memset(buffer_.get() + end_, 0, kSlack);
     return !eof_;
 }
 

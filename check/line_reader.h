@@ -36,6 +36,15 @@ public:
     // True when no further line can be read.
     bool atEnd();
 
+    // For callers that take many lines at once: the bytes read and not yet handed out, which
+    // start at a line's beginning; skip() hands out whole lines from their front. kSlack bytes
+    // after them can be read too (they hold nothing meaningful), so that a caller may look at a
+    // line a word at a time without testing each load against the end.
+    static constexpr std::size_t kSlack = 32;
+    std::string_view buffered() const { return {buffer_.get() + pos_, end_ - pos_}; }
+    // `bytes` must end right after a line end within buffered().
+    void skip(std::size_t bytes) { pos_ += bytes; }
+
     // The next line; its head is only valid until the next call. Call only when !atEnd().
     Line next();
 
@@ -44,7 +53,7 @@ private:
 
     int fd_;
     std::size_t keep_;
-    std::unique_ptr<char[]> buffer_; // one read's worth of data, valid from pos_ to end_
+    std::unique_ptr<char[]> buffer_; // one read's worth of data, valid from pos_ to end_ (+ kSlack)
     std::size_t capacity_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

@@ -2,12 +2,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace bankolt::cli {
 namespace {
-
-constexpr std::size_t kWriteSize = 64 * 1024;
 
 const char* verdict(const InputNumber& input, std::size_t listLine) {
     if (!input.problem.empty())
@@ -77,25 +76,52 @@ void appendAnswer(std::string& out, AnswerFormat format, const InputNumber& inpu
     out += '\n';
 }
 
+AnswerWriter::AnswerWriter(int fd, AnswerFormat format, bool counterfeitOnly)
+    : fd_(fd), format_(format), counterfeitOnly_(counterfeitOnly),
+      buffer_(std::make_unique<char[]>(kWriteSize + 3 * kPiece)) {
+    // A not-found answer split at its number: a marker that no format changes stands for it.
+    InputNumber marked;
+    marked.shown = "0";
+    appendAnswer(answer_, format, marked, 0);
+    const std::size_t at = answer_.find('0');
+    beforeSize_ = at;
+    afterSize_ = answer_.size() - at - 1;
+    if (beforeSize_ > kPiece || afterSize_ > kPiece)
+        throw std::logic_error("a not-found answer does not fit its pieces");
+    answer_.copy(beforeNumber_, beforeSize_);
+    answer_.copy(afterNumber_, afterSize_, at + 1);
+}
+
 void AnswerWriter::add(const InputNumber& input, std::size_t listLine) {
     if (counterfeitOnly_ && !(input.problem.empty() && listLine))
         return;
-    appendAnswer(buffer_, format_, input, listLine);
-    if (buffer_.size() >= kWriteSize)
+    answer_.clear();
+    appendAnswer(answer_, format_, input, listLine);
+    if (used_ + answer_.size() > kWriteSize)
         flush();
+    if (answer_.size() > kWriteSize) {
+        write(answer_.data(), answer_.size());
+        return;
+    }
+    std::memcpy(buffer_.get() + used_, answer_.data(), answer_.size());
+    used_ += answer_.size();
 }
 
 void AnswerWriter::flush() {
+    write(buffer_.get(), used_);
+    used_ = 0;
+}
+
+void AnswerWriter::write(const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             throw WriteError(errno);
         done += static_cast<std::size_t>(n);
     }
-    buffer_.clear();
 }
 
 } // namespace bankolt::cli

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "check/words.h"
 #include "cli/number_input.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -29,17 +33,49 @@ public:
 // WriteError (EPIPE when the reader has gone).
 class AnswerWriter {
 public:
-    AnswerWriter(int fd, AnswerFormat format, bool counterfeitOnly)
-        : fd_(fd), format_(format), counterfeitOnly_(counterfeitOnly) {}
+    AnswerWriter(int fd, AnswerFormat format, bool counterfeitOnly);
 
     void add(const InputNumber& input, std::size_t listLine);
+    // The answer for a valid number found in no line, given as it is shown (UTF-8 capitals and
+    // digits, at most 16 bytes, in two words as check/words.h has them): the same bytes add()
+    // writes, put together from pieces made once.
+    void addNotFound(const std::uint64_t (&shown)[2], std::size_t size);
     void flush();
 
 private:
+    // Pieces are copied a fixed number of bytes at a time, only the first ones counting; the
+    // buffer has room for that past its flushing size.
+    static constexpr std::size_t kPiece = 64;
+    static constexpr std::size_t kWriteSize = 64 * 1024;
+
+    void write(const char* data, std::size_t size);
+
     int fd_;
     AnswerFormat format_;
     bool counterfeitOnly_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::string answer_;
+    // A not-found answer is these two around the number.
+    char beforeNumber_[kPiece] = {};
+    std::size_t beforeSize_ = 0;
+    char afterNumber_[kPiece] = {};
+    std::size_t afterSize_ = 0;
 };
+
+inline void AnswerWriter::addNotFound(const std::uint64_t (&shown)[2], std::size_t size) {
+    if (counterfeitOnly_)
+        return;
+    char* out = buffer_.get() + used_;
+    std::memcpy(out, beforeNumber_, kPiece);
+    out += beforeSize_;
+    storeWord(out, shown[0]);
+    storeWord(out + 8, shown[1]);
+    out += size;
+    std::memcpy(out, afterNumber_, kPiece);
+    used_ = static_cast<std::size_t>(out - buffer_.get()) + afterSize_;
+    if (used_ >= kWriteSize)
+        flush();
+}
 
 } // namespace bankolt::cli

@@ -4,7 +4,9 @@
 #include "check/number_list.h"
 #include "check/unique_fd.h"
 #include "cli/answers.h"
+#include "cli/checker.h"
 #include "cli/number_input.h"
+#include "generated/version.h"
 
 #include <cerrno>
 #include <clocale>
@@ -171,53 +173,36 @@ ListMatcher loadList(const Options& options) {
 class Checker {
 public:
     Checker(const Options& options, const ListMatcher& matcher)
-        : options_(options), matcher_(matcher), reader_(options.encoding),
-          answers_(STDOUT_FILENO,
-                   options.json    ? AnswerFormat::Json
-                   : options.quiet ? AnswerFormat::Number
-                                   : AnswerFormat::Text,
-                   options.quiet) {}
+        : options_(options), answers_(STDOUT_FILENO,
+                                      options.json    ? AnswerFormat::Json
+                                      : options.quiet ? AnswerFormat::Number
+                                                      : AnswerFormat::Text,
+                                      options.quiet),
+          checker_(options.encoding, matcher, answers_) {}
 
     int run() {
-        int argument = 0;
+        std::size_t argument = 0;
         for (const Source& source : options_.sources) {
-            if (source.isFile)
+            if (source.isFile) {
                 checkFile(source.text);
-            else
-                check(source.text, Origin::Argument, "аргумент", ++argument);
+            } else {
+                checker_.checkNumber(source.text, ++argument,
+                                     [this](std::size_t position, const InputNumber& input) {
+                                         invalid("аргумент " + std::to_string(position), input);
+                                     });
+            }
         }
         answers_.flush();
         if (trouble_)
             return kTrouble;
-        return counterfeit_ ? kCounterfeitFound : kNothingFound;
+        return checker_.counterfeitFound() ? kCounterfeitFound : kNothingFound;
     }
 
 private:
-    enum class Origin { Argument, Line, LongLine };
-
-    // `where` and `position` name the number's place in the messages: a file and its line, or
-    // the argument's number.
-    void check(std::string_view text, Origin origin, const std::string& where, std::size_t position) {
-        reader_.read(text, number_);
-        // A blank line between numbers is layout, not a number; an empty argument is one.
-        if (number_.empty && origin == Origin::Line)
-            return;
-        if (origin == Origin::LongLine) {
-            number_.number.clear();
-            number_.problem = "слишком длинная строка";
-            number_.shown += "…";
-        }
-        std::size_t listLine = 0;
-        if (number_.problem.empty()) {
-            listLine = matcher_.firstMatch(number_.number);
-            counterfeit_ = counterfeit_ || listLine != 0;
-        } else {
-            trouble_ = true;
-            const char* separator = origin == Origin::Argument ? " " : ":";
-            complain(where + separator + std::to_string(position) + ": «" + number_.shown +
-                     "»: " + number_.problem);
-        }
-        answers_.add(number_, listLine);
+    // `where` names the input's place in the message: a file and its line, or the argument.
+    void invalid(const std::string& where, const InputNumber& input) {
+        trouble_ = true;
+        complain(where + ": «" + input.shown + "»: " + input.problem);
     }
 
     void checkFile(const std::string& name) {
@@ -235,10 +220,9 @@ private:
             LineReader reader(standardInput ? STDIN_FILENO : owned.get(), kLongestLine);
             // Whoever feeds the input sees each answer before the program waits for more.
             reader.beforeRead([this] { answers_.flush(); });
-            for (std::size_t lineNumber = 1; !reader.atEnd(); ++lineNumber) {
-                const LineReader::Line line = reader.next();
-                check(line.head, line.moreText ? Origin::LongLine : Origin::Line, shownName, lineNumber);
-            }
+            checker_.checkLines(reader, [&](std::size_t lineNumber, const InputNumber& input) {
+                invalid(shownName + ":" + std::to_string(lineNumber), input);
+            });
         } catch (const WriteError&) {
             throw;
         } catch (const std::system_error& error) {
@@ -252,11 +236,8 @@ private:
     }
 
     const Options& options_;
-    const ListMatcher& matcher_;
-    const NumberReader reader_;
     AnswerWriter answers_;
-    InputNumber number_;
-    bool counterfeit_ = false;
+    NumberChecker checker_;
     bool trouble_ = false;
 };
 

@@ -119,11 +119,15 @@ NumberReader::NumberReader(InputEncoding encoding) : encoding_(encoding) {
     if (codes.size() != codes_.size())
         throw std::logic_error("a two-byte character did not become one Windows-1251 byte");
     std::copy(codes.begin(), codes.end(), codes_.begin());
+    for (std::size_t i = 0; i < codes_.size(); ++i)
+        series_[i] = codes_[i] >= 0xC0 ? seriesLetter(codes_[i]) : 0;
     for (std::size_t i = 0; i < capitals_.size(); ++i) {
         const std::string utf8 = cp1251ToUtf8(std::string(1, static_cast<char>(0xC0 + i)));
         if (utf8.size() != 2)
             throw std::logic_error("a Cyrillic capital is not two bytes of UTF-8");
         capitals_[i] = {utf8[0], utf8[1]};
+        capitalWords_[i] = static_cast<std::uint16_t>(static_cast<unsigned char>(utf8[0]) |
+                                                      (static_cast<unsigned char>(utf8[1]) << 8));
     }
 }
 
@@ -155,43 +159,19 @@ bool NumberReader::toCp1251(std::string_view line, std::string& bytes) const {
     return true;
 }
 
-// The usual line, two Cyrillic letters and the digits with nothing else, without a general
-// pass; false for anything else, which the general pass then reads.
-bool NumberReader::readPlain(std::string_view line, InputNumber& result) const {
-    if (line.size() < 5 || line.size() > 4 + kMostDigits)
-        return false;
-    unsigned char series[2];
-    for (std::size_t i = 0; i < 2; ++i) {
-        const auto lead = static_cast<unsigned char>(line[2 * i]);
-        const auto next = static_cast<unsigned char>(line[2 * i + 1]);
-        if ((lead != 0xD0 && lead != 0xD1) || (next & 0xC0) != 0x80)
-            return false;
-        const unsigned char code = codes_[((lead & 1) << 6) | (next & 0x3F)];
-        if (code < 0xC0)
-            return false;
-        series[i] = seriesLetter(code);
-    }
-    for (std::size_t i = 4; i < line.size(); ++i) {
-        if (line[i] < '0' || line[i] > '9')
-            return false;
-    }
+void NumberReader::widen(const UsualNumber& usual, InputNumber& result) const {
+    char bytes[16];
     result.empty = false;
+    storeWord(bytes, usual.number[0]);
+    storeWord(bytes + 8, usual.number[1]);
+    result.number.assign(bytes, usual.size);
+    storeWord(bytes, usual.shown[0]);
+    storeWord(bytes + 8, usual.shown[1]);
+    result.shown.assign(bytes, usual.shownSize);
     result.problem.clear();
-    result.number.resize(line.size() - 2);
-    result.number[0] = static_cast<char>(series[0]);
-    result.number[1] = static_cast<char>(series[1]);
-    std::copy(line.begin() + 4, line.end(), result.number.begin() + 2);
-    // A capital takes as many bytes of UTF-8 as its small letter: the line with its letters
-    // replaced is what it shows.
-    result.shown.assign(line);
-    std::copy_n(capitals_[series[0] - 0xC0].data(), 2, result.shown.begin());
-    std::copy_n(capitals_[series[1] - 0xC0].data(), 2, result.shown.begin() + 2);
-    return true;
 }
 
 void NumberReader::read(std::string_view line, InputNumber& result) const {
-    if (encoding_ == InputEncoding::Utf8 && readPlain(line, result))
-        return;
     result.number.clear();
     result.shown.clear();
     result.problem.clear();

@@ -2,6 +2,7 @@
 #include "check/matching.h"
 #include "check/number_list.h"
 #include "check/unique_fd.h"
+#include "check/words.h"
 #include "test_support.h"
 
 #include <fcntl.h>
@@ -20,6 +21,17 @@ std::size_t scanFirstMatch(const std::vector<std::string>& lines, std::string_vi
             return i + 1;
     }
     return 0;
+}
+
+// mayMatch on `entered` folded as numbers come (no Latin look-alikes), with bytes after it that
+// must not count.
+bool mayMatchFolded(const ListMatcher& matcher, std::string_view entered) {
+    std::string padded;
+    for (const char ch : entered)
+        padded += static_cast<char>(foldLookAlike(static_cast<unsigned char>(ch)));
+    const std::size_t size = padded.size();
+    padded.resize(16, '1');
+    return matcher.mayMatch(loadWord(padded.data()), loadWord(padded.data() + 8), size);
 }
 
 std::vector<std::string> builtInLines() {
@@ -44,11 +56,21 @@ TEST(ListMatcher, AgreesWithTheLineByLineScan) {
         std::vector<std::string> lines(std::uniform_int_distribution<std::size_t>(0, 12)(random));
         for (std::string& line : lines)
             line = randomText(5);
-        const ListMatcher matcher(lines);
+        // Full rows for every state, for the start alone, and for the first few: the walk through
+        // states with edges only, and from those into full rows, must agree as well.
+        const ListMatcher matchers[] = {ListMatcher(lines), ListMatcher(lines, 0), ListMatcher(lines, 40)};
         for (int number = 0; number < 100; ++number) {
             const std::string entered = randomText(8);
-            ASSERT_EQ(matcher.firstMatch(entered), scanFirstMatch(lines, entered))
-                << "list " << testing::PrintToString(lines) << ", number " << testing::PrintToString(entered);
+            const std::size_t expected = scanFirstMatch(lines, entered);
+            for (const ListMatcher& matcher : matchers) {
+                ASSERT_EQ(matcher.firstMatch(entered), expected)
+                    << "list " << testing::PrintToString(lines) << ", number "
+                    << testing::PrintToString(entered);
+                // The quick test may let a number through for nothing, never turn a match away.
+                ASSERT_TRUE(expected == 0 || mayMatchFolded(matcher, entered))
+                    << "list " << testing::PrintToString(lines) << ", number "
+                    << testing::PrintToString(entered);
+            }
         }
     }
 }
@@ -58,15 +80,21 @@ TEST(ListMatcher, AgreesWithTheLineByLineScan) {
 TEST(ListMatcher, AgreesWithTheScanOnTheBuiltInList) {
     const std::vector<std::string> lines = builtInLines();
     ASSERT_EQ(lines.size(), 284u);
-    const ListMatcher matcher(lines);
-    for (const std::string& line : lines) {
-        std::string typed(withoutTrailingBlanks(line));
-        for (char& ch : typed)
-            ch = static_cast<char>(foldLookAlike(static_cast<unsigned char>(ch)));
-        for (const std::string& entered :
-             {line, typed, typed + "7", typed.substr(0, typed.size() - 1), typed.substr(0, 10)}) {
-            EXPECT_EQ(matcher.firstMatch(entered), scanFirstMatch(lines, entered))
-                << testing::PrintToString(cp1251ToUtf8(entered));
+    // As it is built, and with full rows for the series letters only, as a long list has them.
+    for (const std::size_t fullRows : {ListMatcher::kFullRowEntries, std::size_t{2000}}) {
+        const ListMatcher matcher(lines, fullRows);
+        for (const std::string& line : lines) {
+            std::string typed(withoutTrailingBlanks(line));
+            for (char& ch : typed)
+                ch = static_cast<char>(foldLookAlike(static_cast<unsigned char>(ch)));
+            for (const std::string& entered :
+                 {line, typed, typed + "7", typed.substr(0, typed.size() - 1), typed.substr(0, 10)}) {
+                const std::size_t expected = scanFirstMatch(lines, entered);
+                EXPECT_EQ(matcher.firstMatch(entered), expected)
+                    << testing::PrintToString(cp1251ToUtf8(entered));
+                EXPECT_TRUE(expected == 0 || mayMatchFolded(matcher, entered))
+                    << testing::PrintToString(cp1251ToUtf8(entered));
+            }
         }
     }
 }
