@@ -208,6 +208,19 @@ class ClipboardOffer:
 # Screenshots
 
 
+def screen_pixel(desktop, x, y):
+    """The colour on screen at (x, y), as an (r, g, b) tuple."""
+    out = desktop.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
+                       "txt:-"]).stdout
+    # "0,0: (200,237,255)  #C8EDFF  srgb(200,237,255)"
+    values = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0].split(",")
+    return tuple(int(float(v)) for v in values[:3])
+
+
+def near(a, b, tolerance=6):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
 def screenshot(desktop, name):
     shots = os.path.join(desktop.artifacts, "screenshots")
     os.makedirs(shots, exist_ok=True)

@@ -183,7 +183,10 @@ class DesktopScenarios:
         wait_for(window.is_viewable, what="the main window to come back")
         wait_for(about.is_viewable, what="the About window to come back")
         self.assertEqual(window.opacity(), DIMMED, "still dimmed while About shows")
-        self.shot("restored")
+        # Over the main window, as before: its white page shows on screen.
+        ax, ay, _, _ = about.geometry()
+        wait_for(lambda: pixel(self.shot("restored"), ax + 20, ay + 20) == (255, 255, 255),
+                 what="the About window to show over the main window")
 
     def scenario_check_and_exit(self):
         """A check gives its box; the exit button ends the program, deletes the working file,

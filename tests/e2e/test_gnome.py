@@ -153,9 +153,12 @@ class GnomeScenarios:
                  what="the main window to come back")
         # The program takes About off the screen itself and shows it anew: a new window for
         # the shell.
-        wait_for(lambda: self.about(program), what="the About window to come back")
+        about = wait_for(lambda: self.about(program), what="the About window to come back")
         self.wait_dimmed_on_screen(*on_screen)  # still, while About shows
-        self.shot("restored")
+        # Over the main window, as before: its white page shows.
+        x, y, _w, _h = rect(about)
+        wait_for(lambda: pixel(self.shot("restored"), x + 20, y + 20) == WHITE,
+                 what="the screen to show the About window over the main window")
 
     def scenario_exit_cleanly(self):
         """The exit button ends the program, deletes the working file, and Qt warned about

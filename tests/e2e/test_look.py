@@ -10,38 +10,25 @@ SIDE_BUTTON_POINT = (412, 70)
 SIDE_BUTTON_FACE = (200, 237, 255)
 
 
-def pixel(desktop, x, y):
-    """The colour on screen at (x, y), as an (r, g, b) tuple."""
-    out = desktop.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
-                       "txt:-"]).stdout
-    # "0,0: (200,237,255)  #C8EDFF  srgb(200,237,255)"
-    values = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0].split(",")
-    return tuple(int(float(v)) for v in values[:3])
-
-
-def near(a, b, tolerance=6):
-    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
-
-
 class Look(E2ETest):
     def test_side_button_face_fades_in_under_the_pointer_and_out_again(self):
         run = self.launch()
         run.wait_knows_its_place()
         x, y = run.point(SIDE_BUTTON_POINT)
-        at_rest = pixel(self.desktop, x, y)
-        self.assertFalse(near(at_rest, SIDE_BUTTON_FACE), "at rest only the caption shows")
+        at_rest = drive.screen_pixel(self.desktop, x, y)
+        self.assertFalse(drive.near(at_rest, SIDE_BUTTON_FACE), "at rest only the caption shows")
         self.shot("at-rest")
 
         drive.move_pointer(self.desktop, x, y)
         drive.move_pointer(self.desktop, x + 1, y + 1)
-        wait_for(lambda: near(pixel(self.desktop, x + 1, y + 1), SIDE_BUTTON_FACE),
+        wait_for(lambda: drive.near(drive.screen_pixel(self.desktop, x + 1, y + 1), SIDE_BUTTON_FACE),
                  what="the side button's face to show under the pointer")
         self.shot("side-button-under-pointer")
 
         ox, oy = run.point((250, 200))
         drive.move_pointer(self.desktop, ox, oy)
         drive.move_pointer(self.desktop, ox + 1, oy + 1)
-        wait_for(lambda: near(pixel(self.desktop, x + 1, y + 1), at_rest),
+        wait_for(lambda: drive.near(drive.screen_pixel(self.desktop, x + 1, y + 1), at_rest),
                  what="the side button's face to fade out again")
 
     def test_hint_shows_over_the_disabled_ok_button(self):

@@ -64,6 +64,10 @@ class About(E2ETest):
         run.window.activate()  # what a task list does
         wait_for(run.window.is_viewable, what="the main window to come back")
         wait_for(about.is_viewable, what="the About window to come back")
+        # Over the main window, as before: its white page shows, not the banknote.
+        ax, ay, _, _ = about.geometry()
+        wait_for(lambda: drive.near(drive.screen_pixel(self.desktop, ax + 20, ay + 20), (255, 255, 255)),
+                 what="the About window to show over the main window")
         self.assertNotIn("_NET_WM_STATE_HIDDEN", run.window.net_states())
         self.assertEqual(run.window.opacity(), DIMMED, "still dimmed while About shows")
         self.assertEqual(run.window.geometry(), (705, 426, 509, 228))

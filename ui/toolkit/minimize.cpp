@@ -59,12 +59,15 @@ protected:
 
 private:
     void restore() {
+        // The windows hidden with the main window come back over it, as they were before.
+        main_->raise();
         const auto windows = std::exchange(hidden_, {});
         for (const QPointer<QWidget>& w : windows) {
-            if (w)
+            if (w) {
                 w->show();
+                w->raise();
+            }
         }
-        main_->raise();
     }
 
     QWidget* main_;
