@@ -19,7 +19,7 @@ gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 from desktop import Desktop  # noqa: E402
-from util import wait_for  # noqa: E402
+from util import WaitTimeout, wait_for  # noqa: E402
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 APP_ID = "org.example.Bankolt"
@@ -86,10 +86,29 @@ class GnomeShell(Desktop):
                        DBUS_SYSTEM_BUS_ADDRESS=self.system_bus_address,
                        LIBGL_ALWAYS_SOFTWARE="1", GSETTINGS_BACKEND="memory")
         env.pop("DISPLAY", None)
-        self.spawn("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--unsafe-mode",
-                                   "--sm-disable", "--virtual-monitor", "1920x1080"], env=env)
-        # Asked a few times a second: every question runs JavaScript in the starting shell.
-        wait_for(self._shell_started, timeout=120, interval=0.25, what="GNOME Shell to start")
+        argv = ["gnome-shell", "--headless", "--wayland", "--unsafe-mode", "--sm-disable",
+                "--virtual-monitor", "1920x1080"]
+        # About one start in thirty hangs here, the shell neither ready nor gone (its last word
+        # "Failed to get PolKit permission"); the shell is what hangs, not the program under
+        # test, so it gets one more start.
+        for attempt in (1, 2):
+            shell = self.spawn("gnome-shell", argv, env=env)
+            try:
+                # Asked a few times a second: every question runs JavaScript in the starting
+                # shell.
+                wait_for(self._shell_started, timeout=60, interval=0.25,
+                         what="GNOME Shell to start")
+                break
+            except WaitTimeout:
+                if attempt == 2:
+                    raise
+                shell.send_signal(signal.SIGTERM)
+                try:
+                    shell.wait(15)
+                except subprocess.TimeoutExpired:
+                    pass
+                self.end(shell)
+                self._forget_wayland_sockets()
         # The shell tells its clients where XWayland will be; it starts on the first client.
         self.display = self.eval("imports.gi.GLib.getenv('DISPLAY')")
         self.base_env.update(XAUTHORITY=self.eval("imports.gi.GLib.getenv('XAUTHORITY')") or "",
@@ -124,6 +143,12 @@ class GnomeShell(Desktop):
                         dirs_exist_ok=True)
         # The entry starts "bankolt" from the PATH; one that names no program is left out.
         os.symlink(self.program, os.path.join(self.bin_dir, "bankolt"))
+
+    def _forget_wayland_sockets(self):
+        runtime = self.base_env["XDG_RUNTIME_DIR"]
+        for name in os.listdir(runtime):
+            if name.startswith("wayland-"):
+                os.unlink(os.path.join(runtime, name))
 
     def _shell_started(self):
         runtime = self.base_env["XDG_RUNTIME_DIR"]
