@@ -16,8 +16,8 @@ fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
 # DejaVu Serif (the banknote's print).
 assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
-# A headless GNOME Shell for `make test-gnome` (on top of the test list: XWayland, AT-SPI,
-# ImageMagick), rendering in software.
+# A headless GNOME Shell for the GNOME scenarios, in `make test` and alone in `make test-gnome`
+# (on top of the test list: XWayland, AT-SPI, ImageMagick), rendering in software.
 gnome=(gnome-shell libgl1-mesa-dri)
 # Building the Debian package, and checking it as a user gets it.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
@@ -26,7 +26,7 @@ package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appst
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
   run) want=("${build[@]}" "${run[@]}") ;;
-  test) want=("${build[@]}" "${test[@]}" "${package[@]}") ;;
+  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
   assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
