@@ -6,6 +6,7 @@
 #include "check/number_list.h"
 #include "check/unique_fd.h"
 #include "check/working_file.h"
+#include "tests/support/quiet_host.h"
 #include "tests/support/scratch_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -20,22 +21,11 @@
 namespace bankolt {
 namespace {
 
-class QuietHost : public CheckHost {
-public:
-    void advanceGauge() override { benchmark::ClobberMemory(); }
-    void showCounterfeit() override {}
-    void showNotFound() override {}
-    bool askAfterFailure() override { return false; }
-    void copyNumberToClipboard() override {}
-    void openWebSite() override {}
-    void terminate() override {}
-};
-
 void NotFoundCheck(benchmark::State& state) {
     const test::ScratchDir dir;
     const std::string path = dir / kWorkingFileName;
     writeWorkingFile(path, numberList());
-    QuietHost host;
+    test::QuietHost host;
     const std::string number = utf8ToCp1251("АВ476"); // not listed, so every line is read
     for (auto _ : state) {
         if (runCheck(path, number, host) != CheckOutcome::NotFound)

@@ -1,6 +1,7 @@
 #include "check/number_check.h"
 #include "plain_rule.h"
 #include "test_support.h"
+#include "tests/support/quiet_host.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -9,20 +10,14 @@
 namespace bankolt {
 namespace {
 
-class CountingHost : public CheckHost {
+class CountingHost : public test::QuietHost {
 public:
-    void advanceGauge() override { ++linesRead; }
-    void showCounterfeit() override {}
-    void showNotFound() override {}
     bool askAfterFailure() override {
         failed = true;
         return true;
     }
     void copyNumberToClipboard() override { copied = true; }
-    void openWebSite() override {}
-    void terminate() override {}
 
-    std::size_t linesRead = 0;
     bool failed = false;
     bool copied = false;
 };

@@ -7,6 +7,7 @@
 #include "check/working_file.h"
 #include "cli/number_input.h"
 #include "test_support.h"
+#include "tests/support/quiet_host.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -25,20 +26,6 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* os) {
     *os << '"' << row.input << "\" -> " << row.line;
 }
-
-// Stands in for the window, counting the lines the check reads.
-class CountingHost : public CheckHost {
-public:
-    void advanceGauge() override { ++linesRead; }
-    void showCounterfeit() override {}
-    void showNotFound() override {}
-    bool askAfterFailure() override { return false; }
-    void copyNumberToClipboard() override {}
-    void openWebSite() override {}
-    void terminate() override {}
-
-    std::size_t linesRead = 0;
-};
 
 class CommandAndWindow : public testing::TestWithParam<Row> {
 protected:
@@ -61,7 +48,7 @@ TEST_P(CommandAndWindow, GiveTheSameVerdict) {
     ASSERT_EQ(input.problem, "");
     EXPECT_EQ(matcher.firstMatch(input.number), GetParam().line);
 
-    CountingHost window;
+    test::QuietHost window;
     const CheckOutcome outcome = runCheck(path, input.number, window);
     if (GetParam().verdict == Verdict::Counterfeit) {
         EXPECT_EQ(outcome, CheckOutcome::Counterfeit);
