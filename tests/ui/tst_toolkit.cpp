@@ -1,9 +1,11 @@
 // The toolkit layer on its own: which keys are character keys and which character, the gauge's
-// range and repaints, and what counts as a click on a picture.
+// range and repaints, what counts as a click on a picture, and under which X11 window managers a
+// window dims itself.
 
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
+#include "ui/toolkit/platform.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -113,6 +115,26 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 1);
         // Every press is reported, whatever the button.
         QCOMPARE(presses.count(), 3);
+    }
+
+    // The names as the window managers set them on their check windows (_NET_WM_NAME).
+    void windowManagersThatDrawOpacity_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("draws");
+        QTest::newRow("sway and other wlroots compositors") << "wlroots wm" << false;
+        QTest::newRow("weston") << "Weston WM" << false;
+        QTest::newRow("openbox") << "Openbox" << true;
+        QTest::newRow("xfwm4") << "Xfwm4" << true;
+        QTest::newRow("GNOME Shell") << "GNOME Shell" << true;
+        QTest::newRow("KWin") << "KWin" << true;
+        // Only the exact names: another manager whose name merely contains one draws opacity.
+        QTest::newRow("a name that contains one") << "not wlroots wm" << true;
+        QTest::newRow("no window manager") << QString() << true;
+    }
+    void windowManagersThatDrawOpacity() {
+        QFETCH(QString, name);
+        QFETCH(bool, draws);
+        QCOMPARE(toolkit::windowManagerDrawsOpacity(name), draws);
     }
 };
 

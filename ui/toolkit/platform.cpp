@@ -50,11 +50,16 @@ bool platformHasWindowOpacity() {
         return false;
     if (!emulatedPlatform().isEmpty())
         return true;
-    // Compositors built on wlroots (sway and others) run an X11 window manager of that name for
-    // XWayland and ignore the opacity property; there a window draws its own translucency, as on
-    // Wayland. Asked once: the answer decides how every form is made.
-    static const bool ignored = x11::windowManagerName() == QLatin1String("wlroots wm");
-    return !ignored;
+    // Asked once: the answer decides how every form is made.
+    static const bool drawn = windowManagerDrawsOpacity(x11::windowManagerName());
+    return drawn;
+}
+
+bool windowManagerDrawsOpacity(const QString& name) {
+    // The X11 window managers that Wayland compositors run for XWayland: wlroots' (sway and the
+    // other compositors built on wlroots) and weston's. Both ignore the opacity property; under
+    // them a window draws its own translucency, as on Wayland.
+    return name != QLatin1String("wlroots wm") && name != QLatin1String("Weston WM");
 }
 
 bool platformReportsMinimized() {

@@ -16,12 +16,15 @@ void forgetPreferredPlatform();
 
 // What the platform lets the program do with its own top-level windows. On Wayland the
 // compositor places every window and draws no window with an opacity of its own; compositors
-// built on wlroots draw none for their XWayland windows either.
+// built on wlroots and weston draw none for their XWayland windows either.
 bool platformPlacesWindows();
 bool platformHasWindowOpacity();
 // Whether a minimised window is reported as such until it is restored. Wayland's xdg-shell has
 // no minimised state: Qt reports the window back in its normal state right after the request.
 bool platformReportsMinimized();
+// Whether the X11 window manager of that name (_NET_WM_NAME of its check window) shows a
+// window's opacity property; the managers Wayland compositors run for XWayland do not.
+bool windowManagerDrawsOpacity(const QString& name);
 
 // Answers the questions above as the named platform ("wayland", "xcb") would, rather than the
 // one the program runs on; an empty name goes back to that one. Lets the tests show, on the
