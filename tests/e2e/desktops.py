@@ -194,27 +194,25 @@ def status_items(desktop, pid):
 # sway
 
 
-class Sway(Desktop):
-    """sway on wlroots' headless backend with one 1920 x 1080 output and XWayland, as a
-    Wayland session runs it, with the accessibility bus and a pointer (virtual_pointer.py: the
-    headless backend has no input devices). sway refuses to run as root, so it, and the program
-    with it, run as an unprivileged user made for the tests; this runner, as root, reads the
-    session through sway's IPC (swaymsg), clicks with that pointer, presses buttons through
-    AT-SPI (press_button.py) and takes screenshots with grim."""
+class UserSession(Desktop):
+    """A Wayland compositor's session, run with the program as an unprivileged user made for
+    the tests (sway refuses root, and no desktop needs it); this runner, as root, drives it
+    from outside: the accessibility bus for the buttons (press_button.py), the compositor's own
+    tools for what it shows. A compositor's desktop says how it starts and what it shows."""
 
     USER = "bankolt-e2e"
+    tools = ()  # the programs it needs installed
 
     def __init__(self, artifacts):
         super().__init__(artifacts)
         self.wayland_display = None
-        self.swaysock = None
 
     @classmethod
     def available(cls):
         """Why this desktop cannot run here, or None when it can."""
         if os.geteuid() != 0:
-            return "needs root, to run sway as a user made for the tests"
-        for tool in ("sway", "swaymsg", "grim", "Xwayland"):
+            return "needs root, to run the session as a user made for the tests"
+        for tool in cls.tools:
             if not shutil.which(tool):
                 return "%s is not installed" % tool
         return None
@@ -232,13 +230,59 @@ class Sway(Desktop):
         """Hands a folder made here to the test user, who runs everything on this desktop."""
         os.chown(path, self.uid, self.gid)
 
-    def spawn(self, name, argv, env=None, cwd=None, pass_fds=(), stdin=subprocess.DEVNULL):
-        return super().spawn(name, self.as_user(argv), env, cwd, pass_fds, stdin)
-
-    def start(self):
+    def _give_root(self):
         self._ensure_user()
         for folder, _dirs, _files in os.walk(self.root):
             self.give(folder)
+
+    def spawn(self, name, argv, env=None, cwd=None, pass_fds=(), stdin=subprocess.DEVNULL):
+        return super().spawn(name, self.as_user(argv), env, cwd, pass_fds, stdin)
+
+    def _start_accessibility_bus(self):
+        # In a Wayland session the launcher announces the bus on the session bus only.
+        self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
+                                           "--launch-immediately"])
+        wait_for(lambda: "true" in self.run([
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.a11y.Bus"], check=False).stdout, timeout=30,
+            what="the accessibility bus to announce itself")
+
+    def _install_opener(self):
+        super()._install_opener()
+        for name in os.listdir(self.bin_dir):
+            self.give(os.path.join(self.bin_dir, name))
+
+    def as_user(self, argv):
+        # setpriv keeps the environment as given, the run marker included.
+        return ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
+                "--"] + argv
+
+    def run(self, argv, check=True, input=None, timeout=30):
+        # The X tools too: XWayland answers its own user's clients.
+        return super().run(self.as_user(argv), check, input, timeout)
+
+    def press_button(self, pid, name):
+        """Presses the button `name` of process `pid` through AT-SPI, as a screen reader's user
+        does; run as the desktop's user, who alone may use its buses."""
+        self.run([sys.executable, os.path.join(HERE, "press_button.py"), str(pid), name],
+                 timeout=60)
+
+
+class Sway(UserSession):
+    """sway on wlroots' headless backend with one 1920 x 1080 output and XWayland, as a
+    Wayland session runs it, with the accessibility bus and a pointer (virtual_pointer.py: the
+    headless backend has no input devices). The runner reads the session through sway's IPC
+    (swaymsg), clicks with that pointer and takes screenshots with grim."""
+
+    tools = ("sway", "swaymsg", "grim", "Xwayland")
+
+    def __init__(self, artifacts):
+        super().__init__(artifacts)
+        self.swaysock = None
+
+    def start(self):
+        self._give_root()
         runtime = self.base_env["XDG_RUNTIME_DIR"]
         config = os.path.join(self.root, "sway.conf")
         with open(config, "w") as f:
@@ -273,16 +317,6 @@ class Sway(Desktop):
         self._install_opener()
         return self
 
-    def _start_accessibility_bus(self):
-        # In a Wayland session the launcher announces the bus on the session bus only.
-        self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
-                                           "--launch-immediately"])
-        wait_for(lambda: "true" in self.run([
-            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-            "string:org.a11y.Bus"], check=False).stdout, timeout=30,
-            what="the accessibility bus to announce itself")
-
     def _start_pointer(self):
         # Before the program starts, so it finds a pointer on the seat as it would a mouse.
         rfd, wfd = os.pipe()
@@ -306,20 +340,6 @@ class Sway(Desktop):
             self.pointer_answers.close()
             self.pointer_answers = None
         super().stop()
-
-    def _install_opener(self):
-        super()._install_opener()
-        for name in os.listdir(self.bin_dir):
-            self.give(os.path.join(self.bin_dir, name))
-
-    def as_user(self, argv):
-        # setpriv keeps the environment as given, the run marker included.
-        return ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
-                "--"] + argv
-
-    def run(self, argv, check=True, input=None, timeout=30):
-        # The X tools too: XWayland answers its own user's clients.
-        return super().run(self.as_user(argv), check, input, timeout)
 
     def swaymsg(self, *args):
         return self.run(["swaymsg"] + list(args), check=False).stdout
@@ -348,12 +368,6 @@ class Sway(Desktop):
         self.pointer.stdin.write(b"click %d %d\n" % (x, y))
         self.pointer.stdin.flush()
         self._pointer_answer("done")
-
-    def press_button(self, pid, name):
-        """Presses the button `name` of process `pid` through AT-SPI, as a screen reader's user
-        does; run as the desktop's user, who alone may use its buses."""
-        self.run([sys.executable, os.path.join(HERE, "press_button.py"), str(pid), name],
-                 timeout=60)
 
     def screenshot(self, path):
         shot = os.path.join(self.base_env["XDG_RUNTIME_DIR"], "shot.png")

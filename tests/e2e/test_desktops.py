@@ -56,7 +56,7 @@ class DesktopScenarios:
         cls.desk = cls.desktop_class(artifacts)
         try:
             cls.desk.start()
-            if not isinstance(cls.desk, desktops.Sway):
+            if not isinstance(cls.desk, desktops.UserSession):
                 cls.desk._install_cyrillic_keymap()
         except BaseException:
             cls.desk.stop()
@@ -415,7 +415,7 @@ def transient_parents(trace):
     return {role(child): role(parent) for child, parent in parents.items()}
 
 
-def _scenario_test(name):
+def _scenario_test(name, scenarios=DesktopScenarios):
     def test(self):
         try:
             getattr(self, "scenario_" + name)()
@@ -423,7 +423,7 @@ def _scenario_test(name):
             self.shot("FAILED-" + name)
             raise
     test.__name__ = "test_" + name
-    test.__doc__ = getattr(DesktopScenarios, "scenario_" + name).__doc__
+    test.__doc__ = getattr(scenarios, "scenario_" + name).__doc__
     return test
 
 
