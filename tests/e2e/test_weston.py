@@ -12,9 +12,8 @@ import drive
 from test_desktops import (ABOUT_SIZE, MAIN_SIZE, DesktopScenarios, _scenario_test, centred,
                            pixel, transient_parents)
 from util import still_true, wait_for
-from weston import Weston
+from weston import GROUND, Weston
 
-GROUND = (0x20, 0x40, 0x60)  # the desktop's colour, as weston.py sets it
 WHITE = (255, 255, 255)  # the About window's page
 
 

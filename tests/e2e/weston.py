@@ -24,6 +24,8 @@ _TOP_LEVEL = re.compile(r"^top-level window '(?P<title>.*)'(?: of (?P<app_id>\S+
 # The margin (its shadow) of the frame weston's window manager puts around an X11 window
 # without decorations: the window lies at +32,+32 in its frame.
 FRAME = 32
+# The desktop's colour: dark, so that a window and its dim stand out.
+GROUND = (0x20, 0x40, 0x60)
 
 
 class Weston(UserSession):
@@ -37,10 +39,9 @@ class Weston(UserSession):
         self._give_root()
         config = os.path.join(self.root, "weston.ini")
         with open(config, "w") as f:
-            # A plain dark ground, so that a window and its dim stand out; no panel, so that
-            # nothing but the program's windows lies over the output.
-            f.write("[shell]\nbackground-color=0xff204060\npanel-position=none\n"
-                    "animation=none\nclose-animation=none\nstartup-animation=none\n")
+            # No panel: nothing but the program's windows lies over the output.
+            f.write("[shell]\nbackground-color=0xff%02x%02x%02x\npanel-position=none\n"
+                    "animation=none\nclose-animation=none\nstartup-animation=none\n" % GROUND)
         self._start_session_bus()
         self.weston = self.spawn(
             "weston", ["weston", "--backend=headless-backend.so", "--use-pixman",
