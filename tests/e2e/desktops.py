@@ -194,8 +194,8 @@ def status_items(desktop, pid):
 # sway
 
 
-class UserSession(Desktop):
-    """A Wayland compositor's session, run with the program as an unprivileged user made for
+class TestUserDesktop(Desktop):
+    """A Wayland compositor's desktop, run with the program as an unprivileged user made for
     the tests (sway refuses root, and no desktop needs it); this runner, as root, drives it
     from outside: the accessibility bus for the buttons (press_button.py), the compositor's own
     tools for what it shows. A compositor's desktop says how it starts and what it shows."""
@@ -211,7 +211,7 @@ class UserSession(Desktop):
     def available(cls):
         """Why this desktop cannot run here, or None when it can."""
         if os.geteuid() != 0:
-            return "needs root, to run the session as a user made for the tests"
+            return "needs root, to run the desktop as a user made for the tests"
         for tool in cls.tools:
             if not shutil.which(tool):
                 return "%s is not installed" % tool
@@ -269,7 +269,7 @@ class UserSession(Desktop):
                  timeout=60)
 
 
-class Sway(UserSession):
+class Sway(TestUserDesktop):
     """sway on wlroots' headless backend with one 1920 x 1080 output and XWayland, as a
     Wayland session runs it, with the accessibility bus and a pointer (virtual_pointer.py: the
     headless backend has no input devices). The runner reads the session through sway's IPC

@@ -56,7 +56,7 @@ class DesktopScenarios:
         cls.desk = cls.desktop_class(artifacts)
         try:
             cls.desk.start()
-            if not isinstance(cls.desk, desktops.UserSession):
+            if not isinstance(cls.desk, desktops.TestUserDesktop):
                 cls.desk._install_cyrillic_keymap()
         except BaseException:
             cls.desk.stop()

@@ -14,7 +14,7 @@ import shutil
 import tempfile
 
 from desktop import SCREEN_H, SCREEN_W
-from desktops import UserSession
+from desktops import TestUserDesktop
 from util import wait_for
 
 _VIEW = re.compile(r"^\s*View \d+ \(role (?P<role>[^,]*), PID (?P<pid>\d+), surface ID \d+, "
@@ -28,7 +28,7 @@ FRAME = 32
 GROUND = (0x20, 0x40, 0x60)
 
 
-class Weston(UserSession):
+class Weston(TestUserDesktop):
     """weston --backend=headless-backend.so with XWayland, its desktop shell without a panel,
     run with the program as the test user."""
 
