@@ -43,20 +43,24 @@ class Weston(TestUserDesktop):
             f.write("[shell]\nbackground-color=0xff%02x%02x%02x\npanel-position=none\n"
                     "animation=none\nclose-animation=none\nstartup-animation=none\n" % GROUND)
         self._start_session_bus()
+        log = os.path.join(self.logs, "weston.log")
+        # The log of an earlier run of the same artifacts folder stays in front.
+        start = os.path.getsize(log) if os.path.exists(log) else 0
         self.weston = self.spawn(
             "weston", ["weston", "--backend=headless-backend.so", "--use-pixman",
                        "--width=%d" % SCREEN_W, "--height=%d" % SCREEN_H, "--xwayland", "--debug",
                        "--config=" + config, "--socket=" + self.SOCKET],
             env=self.env(XDG_SESSION_TYPE="wayland"))
         runtime = self.base_env["XDG_RUNTIME_DIR"]
-        log = os.path.join(self.logs, "weston.log")
 
         def ready():
             # XWayland starts when its first client connects; weston says at once where.
             if not os.path.exists(os.path.join(runtime, self.SOCKET)):
                 return None
-            with open(log, errors="replace") as f:
-                found = re.findall(r"xserver listening on display (:\d+)", f.read())
+            with open(log, "rb") as f:
+                f.seek(start)
+                found = re.findall(r"xserver listening on display (:\d+)",
+                                   f.read().decode(errors="replace"))
             return found[-1] if found else None
         self.display = wait_for(ready, timeout=60,
                                 what="weston to offer its Wayland and X displays")
