@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan test-gnome bench bench-cli fuzz package format lint clean
+.PHONY: all build run test test-asan test-gnome test-kwin bench bench-cli fuzz package format lint clean
 
 all: build
 
@@ -38,6 +38,14 @@ test-gnome:
 	cmake --build --preset default --target bankolt
 	/usr/bin/python3 tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt \
 		--artifacts build/tests/e2e/artifacts-gnome
+
+# The program on a headless KWin (with XWayland), as KWin and a Plasma task manager see it.
+test-kwin:
+	scripts/install-deps.sh kwin
+	cmake --preset default
+	cmake --build --preset default --target bankolt
+	/usr/bin/python3 tests/e2e/run_e2e.py --desktop kwin --binary build/bankolt \
+		--artifacts build/tests/e2e/artifacts-kwin
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome
+# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome|kwin
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
@@ -19,6 +19,9 @@ assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
 # A headless GNOME Shell for the GNOME scenarios, in `make test` and alone in `make test-gnome`
 # (on top of the test list: XWayland, AT-SPI, ImageMagick), rendering in software.
 gnome=(gnome-shell libgl1-mesa-dri)
+# A headless KWin (Plasma's compositor, with XWayland) for the KDE scenarios, in `make test` and
+# alone in `make test-kwin`, rendering with OpenGL in software (llvmpipe).
+kwin=(kwin-wayland libgl1-mesa-dri)
 # Building the Debian package, and checking it as a user gets it.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
          debootstrap libgtk-3-bin)
@@ -26,13 +29,14 @@ package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appst
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
   run) want=("${build[@]}" "${run[@]}") ;;
-  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}") ;;
+  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${kwin[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
   assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;
   gnome) want=("${build[@]}" "${test[@]}" "${gnome[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome" >&2; exit 2 ;;
+  kwin) want=("${build[@]}" "${test[@]}" "${kwin[@]}") ;;
+  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome|kwin" >&2; exit 2 ;;
 esac
 
 missing=()
