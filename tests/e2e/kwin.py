@@ -58,6 +58,20 @@ workspace.clientList().map(w => {
 _ARGB32_FORMATS = (5, 6)
 
 
+def _runs(entry):
+    """The executable a desktop entry starts (its Exec's first word, links resolved), or None."""
+    try:
+        with open(entry, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                if line.startswith("Exec="):
+                    words = line[len("Exec="):].split()
+                    found = shutil.which(words[0]) if words else None
+                    return os.path.realpath(found) if found else None
+    except OSError:
+        pass
+    return None
+
+
 class KWin(WaylandSession):
     """kwin_wayland --virtual --xwayland on a session bus of its own.
 
@@ -129,14 +143,24 @@ class KWin(WaylandSession):
 
     def _allow_screenshots(self):
         # KWin hands the screen only to a program whose desktop entry lists ScreenShot2
-        # among its restricted interfaces, matched by the caller's executable: this runner's
-        # Python, for this desktop alone. (Entries that are NoDisplay are not looked at.)
+        # among its restricted interfaces, found by the caller's executable: here this
+        # runner's Python, for this desktop alone. KWin takes the first entry it finds for an
+        # executable, in no fixed order, so an entry the system has for the same interpreter
+        # (Debian's python3.11.desktop) would win in about half the runs: the user's folder
+        # gets one of the same name, which stands for the system's, saying the same.
+        python = os.path.realpath(sys.executable)
+        names = {"org.example.BankoltTests.desktop"}
+        for folder in ("/usr/local/share/applications", "/usr/share/applications"):
+            for name in os.listdir(folder) if os.path.isdir(folder) else []:
+                if name.endswith(".desktop") and _runs(os.path.join(folder, name)) == python:
+                    names.add(name)
         apps = os.path.join(self.base_env["XDG_DATA_HOME"], "applications")
         os.makedirs(apps, exist_ok=True)
-        with open(os.path.join(apps, "org.example.BankoltTests.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Bankolt tests\n"
-                    "Exec=%s\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n"
-                    % os.path.realpath(sys.executable))
+        for name in names:
+            with open(os.path.join(apps, name), "w") as f:
+                f.write("[Desktop Entry]\nType=Application\nName=Bankolt tests\nExec=%s\n"
+                        "NoDisplay=true\n"
+                        "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n" % python)
 
     # -- KWin scripts ---------------------------------------------------------------------
 
@@ -213,22 +237,21 @@ callDBus("%s", "/", "%s", "Report", "%s", answer);
                 GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, 30000, fds, None)
             del fds  # closes our copy of the pipe's write end
             shape = reply.unpack()[0]
+            if shape.get("format") not in _ARGB32_FORMATS:
+                raise RuntimeError("KWin's screenshot came in an unknown format: %r" % shape)
             size = shape["stride"] * shape["height"]
             data = bytearray()
             while len(data) < size:
                 chunk = os.read(rfd, size - len(data))
                 if not chunk:
-                    break
+                    raise RuntimeError("KWin's screenshot ended after %d of %d bytes"
+                                       % (len(data), size))
                 data += chunk
-        except GLib.Error:
-            return path
         finally:
             os.close(rfd)
-        if shape["format"] not in _ARGB32_FORMATS or len(data) < size:
-            return path
-        width = shape["stride"] // 4
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        subprocess.run(["convert", "-size", "%dx%d" % (width, shape["height"]), "-depth", "8",
-                        "bgra:-", "-crop", "%dx%d+0+0" % (shape["width"], shape["height"]),
-                        "-alpha", "off", path], input=bytes(data), check=True, timeout=60)
+        subprocess.run(["convert", "-size", "%dx%d" % (shape["stride"] // 4, shape["height"]),
+                        "-depth", "8", "bgra:-", "-crop",
+                        "%dx%d+0+0" % (shape["width"], shape["height"]), "-alpha", "off", path],
+                       input=bytes(data), check=True, timeout=60)
         return path

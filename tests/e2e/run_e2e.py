@@ -58,7 +58,10 @@ class _Result(unittest.TextTestResult):
 def shoot(desktop, name):
     """A picture of the screen, taken the way the desktop allows (a Wayland one takes its own)."""
     if hasattr(desktop, "screenshot"):
-        desktop.screenshot(os.path.join(desktop.artifacts, "screenshots", name + ".png"))
+        try:
+            desktop.screenshot(os.path.join(desktop.artifacts, "screenshots", name + ".png"))
+        except Exception as error:  # noqa: BLE001 - the failure itself is what gets reported
+            print("no screenshot of the failure: %s" % error, file=sys.stderr)
     else:
         screenshot(desktop, name)
 
