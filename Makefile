@@ -31,21 +31,14 @@ bench:
 	./build-bench/bench/bankolt_bench
 	/usr/bin/python3 bench/run_bench.py --build build-bench
 
-# The program on a headless GNOME Shell (with XWayland), as the shell sees it.
-test-gnome:
-	scripts/install-deps.sh gnome
+# The program on a headless GNOME Shell or KWin (each with XWayland), as the desktop sees it:
+# make test-gnome, make test-kwin.
+test-gnome test-kwin: test-%:
+	scripts/install-deps.sh $*
 	cmake --preset default
 	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt \
-		--artifacts build/tests/e2e/artifacts-gnome
-
-# The program on a headless KWin (with XWayland), as KWin and a Plasma task manager see it.
-test-kwin:
-	scripts/install-deps.sh kwin
-	cmake --preset default
-	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --desktop kwin --binary build/bankolt \
-		--artifacts build/tests/e2e/artifacts-kwin
+	/usr/bin/python3 tests/e2e/run_e2e.py --desktop $* --binary build/bankolt \
+		--artifacts build/tests/e2e/artifacts-$*
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
 FUZZ_SECONDS ?= 60

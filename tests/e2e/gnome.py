@@ -63,13 +63,7 @@ class GnomeShell(WaylandSession):
         super().__init__(artifacts, program)
         self.system_bus_address = None
 
-    @classmethod
-    def available(cls):
-        """Why this desktop cannot run here, or None when it can."""
-        for tool in ("gnome-shell", "Xwayland", "dbus-daemon"):
-            if not shutil.which(tool):
-                return "%s is not installed (scripts/install-deps.sh gnome)" % tool
-        return None
+    tools, packages = ("gnome-shell", "Xwayland", "dbus-daemon"), "gnome"
 
     def start(self):
         self._install_desktop_entry()

@@ -85,13 +85,7 @@ class KWin(WaylandSession):
         self._tags = itertools.count()
         self._reports = {}
 
-    @classmethod
-    def available(cls):
-        """Why this desktop cannot run here, or None when it can."""
-        for tool in ("kwin_wayland", "Xwayland", "dbus-daemon", "convert"):
-            if not shutil.which(tool):
-                return "%s is not installed (scripts/install-deps.sh kwin)" % tool
-        return None
+    tools, packages = ("kwin_wayland", "Xwayland", "dbus-daemon", "convert"), "kwin"
 
     def start(self):
         self._install_desktop_entry()
