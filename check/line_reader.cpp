@@ -43,7 +43,7 @@ LineReader::LineReader(std::string_view data, std::size_t keep)
 bool LineReader::fill() {
     if (pos_ < end_)
         return true;
-    if (eof_)
+    if (eof_ || (bytesRead_ != 0 && bytesRead_ == endAfter_))
         return false;
     if (beforeRead_)
         beforeRead_();
@@ -55,6 +55,7 @@ bool LineReader::fill() {
         throw std::system_error(errno, std::generic_category(), "read");
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
+    bytesRead_ += end_;
     eof_ = n == 0;
     std::memset(buffer_.get() + end_, 0, kSlack);
     return !eof_;

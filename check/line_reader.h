@@ -33,6 +33,11 @@ public:
     // line flushes its answers there, so that whoever feeds the file sees them in time.
     void beforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
 
+    // The file's size as fstat gave it when it was opened: once that many bytes are read, the
+    // end is taken as reached without the further read that would only return nothing. The
+    // first read always happens, so a file that has grown since is read on to its real end.
+    void endAfter(std::size_t bytes) { endAfter_ = bytes; }
+
     // True when no further line can be read.
     bool atEnd();
 
@@ -58,6 +63,8 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    std::size_t bytesRead_ = 0;
+    std::size_t endAfter_ = static_cast<std::size_t>(-1);
     std::string head_;
     std::function<void()> beforeRead_;
 };

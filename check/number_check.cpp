@@ -9,9 +9,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace bankolt {
 namespace {
+
+// The program never changes its user, so it is asked once: on every check the system call
+// would cost about as much as reading the whole list.
+uid_t programUser() {
+    static const uid_t user = geteuid();
+    return user;
+}
 
 [[noreturn]] void fail(const char* what, int error = errno) {
     throw std::system_error(error, std::generic_category(), what);
@@ -24,12 +32,13 @@ CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& h
     struct stat st {};
     if (fstat(fd.get(), &st) != 0)
         fail("fstat");
-    if (!isReadableWorkingFile(st))
+    if (!isReadableWorkingFile(st, programUser()))
         fail("not the working file", EPERM);
 
     // A line longer than the number cannot match, so no more of it needs keeping; whether what
     // lies beyond is only trailing blanks is all the comparison has to know.
     LineReader reader(fd.get(), number.size());
+    reader.endAfter(static_cast<std::size_t>(st.st_size));
     while (!reader.atEnd()) {
         const LineReader::Line line = reader.next();
         host.advanceGauge();

@@ -54,7 +54,7 @@ bool isMarked(int attributes, mode_t mode) {
 // A working file is ours alone: one name, our user, our marks. Anything else at the name may
 // be another file's data or another user's, and is neither trusted nor changed.
 bool isWorkingFile(int fd, const struct stat& st) {
-    return isReadableWorkingFile(st) && isMarked(dosAttributes(fd), st.st_mode);
+    return isReadableWorkingFile(st, geteuid()) && isMarked(dosAttributes(fd), st.st_mode);
 }
 
 // Removes a temporary name on every way out until the file has taken its real name.
@@ -178,8 +178,8 @@ void removeWorkingFile(const std::string& path) noexcept {
     unlinkIfSame(path, fd.get());
 }
 
-bool isReadableWorkingFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid();
+bool isReadableWorkingFile(const struct stat& st, uid_t user) {
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == user;
 }
 
 int dosAttributes(const std::string& path) {

@@ -50,9 +50,9 @@ void writeWorkingFile(const std::string& path, std::string_view data);
 void removeWorkingFile(const std::string& path) noexcept;
 
 // Whether a file, as fstat(2) describes it, may be read as the list: a regular file with one
-// link, owned by this process's user. Another name for the same data, or another user's file,
-// could be changed under the program while the checks trust it.
-bool isReadableWorkingFile(const struct stat& st);
+// link, owned by `user` (this process's effective user). Another name for the same data, or
+// another user's file, could be changed under the program while the checks trust it.
+bool isReadableWorkingFile(const struct stat& st, uid_t user);
 
 // The DOS attribute bits a file carries, or -1 when it has no readable attribute.
 // Does not follow symbolic links.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -25,9 +26,11 @@ void PrintTo(const Read& r, std::ostream* os) {
         << (r.moreText ? " moreText" : "");
 }
 
-std::vector<Read> readAll(int fd, std::size_t keep) {
+std::vector<Read> readAll(int fd, std::size_t keep, std::optional<std::size_t> endAfter = {}) {
     std::vector<Read> lines;
     LineReader reader(fd, keep);
+    if (endAfter)
+        reader.endAfter(*endAfter);
     while (!reader.atEnd()) {
         const LineReader::Line line = reader.next();
         lines.push_back({std::string(line.head), line.truncated, line.moreText});
@@ -134,6 +137,25 @@ TEST(LineReader, VeryLongLineKeepsOnlyItsHead) {
     std::string data = "AB" + std::string(3 << 20, '7') + "\r\nCD" + std::string(1 << 20, ' ') + "\r\nEF";
     const UniqueFd fd = memoryFile(data);
     EXPECT_EQ(readAll(fd.get(), 4), (std::vector<Read>{{"AB77", true, true}, {"CD  ", true, false}, {"EF"}}));
+}
+
+// The size a file had when it was opened ends the reading: the data here comes from a socket
+// whose writer stays open, so one more read would fail with EAGAIN. A file that has grown
+// since, or shrunk, is still read to its real end.
+TEST(LineReader, KnownSizeSavesTheLastRead) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends), 0);
+    const UniqueFd reading(ends[0]);
+    const UniqueFd writing(ends[1]);
+    for (const std::string piece : {"AB1\r\n", "CD2"})
+        ASSERT_EQ(send(writing.get(), piece.data(), piece.size(), 0), ssize_t(piece.size()));
+    EXPECT_EQ(readAll(reading.get(), 3, 8), (std::vector<Read>{{"AB1"}, {"CD2"}}));
+
+    const std::vector<Read> all{{"AB1"}, {"CD2"}, {"EF3"}};
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{100}}) {
+        const UniqueFd fd = memoryFile("AB1\r\nCD2\r\nEF3");
+        EXPECT_EQ(readAll(fd.get(), 3, size), all) << "size when opened " << size;
+    }
 }
 
 TEST(LineReader, ReadErrorThrows) {

@@ -127,7 +127,7 @@ private Q_SLOTS:
     void menuHoldsItsItemsInOrder() {
         Windows w;
         QStringList captions;
-        const auto actions = w.main()->popupMenu->actions();
+        const auto actions = w.main()->popupMenu()->actions();
         for (const QAction* a : actions)
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{QStringLiteral("О программе"), QStringLiteral("Справка"),
@@ -143,16 +143,16 @@ private Q_SLOTS:
         const QPoint at = f->mapToGlobal(QPoint(250, 180));
         QContextMenuEvent overPicture(QContextMenuEvent::Mouse, QPoint(250, 180), at);
         QApplication::sendEvent(f, &overPicture);
-        QTRY_VERIFY(f->popupMenu->isVisible());
-        const QRect menu = f->popupMenu->geometry();
+        QTRY_VERIFY(f->popupMenu()->isVisible());
+        const QRect menu = f->popupMenu()->geometry();
         QVERIFY(qAbs(menu.center().x() - at.x()) <= 1);
-        f->popupMenu->hide();
+        f->popupMenu()->hide();
 
         QContextMenuEvent overField(QContextMenuEvent::Mouse, QPoint(5, 5),
                                     f->seriesEdit->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(f->seriesEdit, &overField);
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-        QVERIFY(QApplication::activePopupWidget() != f->popupMenu);
+        QVERIFY(QApplication::activePopupWidget() != f->popupMenu());
         QApplication::activePopupWidget()->close();
     }
 

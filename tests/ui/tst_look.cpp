@@ -200,7 +200,7 @@ private Q_SLOTS:
 
     void popupMenuIsSkinnedWithTheIconStrip() {
         Windows w;
-        QMenu* menu = w.main()->popupMenu;
+        QMenu* menu = w.main()->popupMenu();
         menu->adjustSize();
         const QImage shot = menu->grab().toImage();
         const int middle = shot.height() / 2;
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
         // Push buttons keep the desktop's look; the menu keeps the application's style.
         QVERIFY(f->clearButton->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
-        QCOMPARE(f->popupMenu->style(), QApplication::style());
+        QCOMPARE(f->popupMenu()->style(), QApplication::style());
         w.about()->show();
         QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);
     }

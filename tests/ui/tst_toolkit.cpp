@@ -1,10 +1,13 @@
 // The toolkit layer on its own: which keys are character keys and which character, the gauge's
-// range and repaints, and what counts as a click on a picture.
+// range and repaints, what counts as a click on a picture, and that the JPEG decoder is only in
+// memory while it decodes.
 
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
+#include "ui/toolkit/jpeg_image.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -113,6 +116,17 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 1);
         // Every press is reported, whatever the button.
         QCOMPARE(presses.count(), 3);
+    }
+    void jpegDecoderLeavesNoLibraryBehind() {
+        auto libjpegMapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libjpeg.so");
+        };
+        QVERIFY(!libjpegMapped());
+        for (const char* name : {":/assets/background.jpg", ":/assets/about.jpg"}) {
+            QVERIFY(!toolkit::loadJpeg(QString::fromLatin1(name)).isNull());
+            QVERIFY2(!libjpegMapped(), name);
+        }
     }
 };
 

@@ -51,7 +51,7 @@ MainWindow::MainWindow(QWidget* parent) : toolkit::Form(parent) {
     setCursor(pictures::dragCursor());
     setTranslucencyValue(230);
     createControls();
-    createMenu();
+    createMenuItems();
     createLook();
     connectCommands();
     // Captured once: the program never changes its current directory, and every later use
@@ -175,13 +175,9 @@ void MainWindow::createControls() {
     setTabOrder(digitsEdit, resultEdit);
 }
 
-void MainWindow::createMenu() {
-    popupMenu = new QMenu(this);
-    // Nothing shows it; a screen reader names the menu by it when the keyboard enters it.
-    popupMenu->setAccessibleName(QStringLiteral("Команды"));
-    popupMenu->setObjectName(QStringLiteral("popupMenu"));
+void MainWindow::createMenuItems() {
     auto item = [this](const char* name, const QString& caption) {
-        QAction* action = popupMenu->addAction(caption);
+        auto* action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
@@ -189,9 +185,24 @@ void MainWindow::createMenu() {
     helpItem = item("helpItem", QStringLiteral("Справка"));
     webSiteItem = item("webSiteItem", QStringLiteral("На сайт"));
     minimizeItem = item("minimizeItem", QStringLiteral("Свернуть "));
-    menuSeparator = popupMenu->addSeparator();
+    menuSeparator = new QAction(this);
+    menuSeparator->setSeparator(true);
     menuSeparator->setObjectName(QStringLiteral("menuSeparator"));
     exitItem = item("exitItem", QStringLiteral("Выход"));
+}
+
+QMenu* MainWindow::popupMenu() {
+    if (popupMenu_ == nullptr) {
+        popupMenu_ = new QMenu(this);
+        // Nothing shows it; a screen reader names the menu by it when the keyboard enters it.
+        popupMenu_->setAccessibleName(QStringLiteral("Команды"));
+        popupMenu_->setObjectName(QStringLiteral("popupMenu"));
+        popupMenu_->addActions({aboutItem, helpItem, webSiteItem, minimizeItem, menuSeparator, exitItem});
+        // Skinned now rather than when shown: the size it opens at depends on the skin.
+        if (skinManager->active())
+            skinManager->skinMenu(popupMenu_);
+    }
+    return popupMenu_;
 }
 
 void MainWindow::createLook() {
@@ -249,12 +260,13 @@ void MainWindow::startWindowDrag(Qt::MouseButton button) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // The menu opens centred on the point of the request.
-    const QSize menuSize = popupMenu->sizeHint();
-    popupMenu->popup(event->globalPos() - QPoint(menuSize.width() / 2, 0));
+    QMenu* menu = popupMenu();
+    const QSize menuSize = menu->sizeHint();
+    menu->popup(event->globalPos() - QPoint(menuSize.width() / 2, 0));
     // Opened from the keyboard, the menu starts on its first item, so that the keyboard and a
     // screen reader are inside the menu at once.
     if (event->reason() == QContextMenuEvent::Keyboard)
-        popupMenu->setActiveAction(aboutItem);
+        menu->setActiveAction(aboutItem);
     event->accept();
 }
 

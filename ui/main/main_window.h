@@ -55,7 +55,9 @@ public:
     toolkit::SpeedButton* helpButton;
     toolkit::SpeedButton* minimizeButton;
     toolkit::SpeedButton* exitButton;
-    QMenu* popupMenu;
+    // The pop-up menu, built the first time it is asked for: nothing on the first frame needs it.
+    // Its items exist from the start.
+    QMenu* popupMenu();
     QAction* aboutItem;
     QAction* helpItem;
     QAction* webSiteItem;
@@ -74,7 +76,7 @@ protected:
 
 private:
     void createControls();
-    void createMenu();
+    void createMenuItems();
     void createLook();
     void connectCommands();
 
@@ -108,4 +110,5 @@ private:
 
     QString workingFile_;
     QPointer<AboutWindow> about_;
+    QMenu* popupMenu_ = nullptr;
 };

@@ -4,10 +4,59 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <dlfcn.h>
 #include <jpeglib.h>
 
 namespace toolkit {
 namespace {
+
+// libjpeg is needed for moments: the background at start-up and the About picture once. Linked
+// in, its code and tables (some 460 KB of the process's memory) would stay mapped while the
+// program waits for input. Opened for each picture and closed after it, they are gone again.
+class Libjpeg {
+public:
+    Libjpeg() {
+        // The library whose header this is compiled with: libjpeg.so.62 for the libjpeg 6b
+        // interface, libjpeg.so.8 for the 8 one.
+        handle_ = dlopen("libjpeg.so." QT_STRINGIFY(JPEG_LIB_VERSION), RTLD_NOW | RTLD_LOCAL);
+        if (handle_ &&
+            !(load(std_error, "jpeg_std_error") && load(CreateDecompress, "jpeg_CreateDecompress") &&
+              load(mem_src, "jpeg_mem_src") && load(read_header, "jpeg_read_header") &&
+              load(start_decompress, "jpeg_start_decompress") &&
+              load(read_scanlines, "jpeg_read_scanlines") &&
+              load(finish_decompress, "jpeg_finish_decompress") &&
+              load(destroy_decompress, "jpeg_destroy_decompress"))) {
+            dlclose(handle_);
+            handle_ = nullptr;
+        }
+    }
+    ~Libjpeg() {
+        if (handle_) {
+            dlclose(handle_);
+        }
+    }
+    Libjpeg(const Libjpeg&) = delete;
+    Libjpeg& operator=(const Libjpeg&) = delete;
+
+    bool loaded() const { return handle_ != nullptr; }
+
+    decltype(&jpeg_std_error) std_error = nullptr;
+    decltype(&jpeg_CreateDecompress) CreateDecompress = nullptr;
+    decltype(&jpeg_mem_src) mem_src = nullptr;
+    decltype(&jpeg_read_header) read_header = nullptr;
+    decltype(&jpeg_start_decompress) start_decompress = nullptr;
+    decltype(&jpeg_read_scanlines) read_scanlines = nullptr;
+    decltype(&jpeg_finish_decompress) finish_decompress = nullptr;
+    decltype(&jpeg_destroy_decompress) destroy_decompress = nullptr;
+
+private:
+    template <typename Function> bool load(Function& function, const char* name) {
+        function = reinterpret_cast<Function>(dlsym(handle_, name));
+        return function != nullptr;
+    }
+
+    void* handle_ = nullptr;
+};
 
 // Larger pictures are refused before anything is allocated for them: a corrupt header can claim
 // up to 65500 × 65500 pixels.
@@ -34,20 +83,22 @@ void onMessage(j_common_ptr info, int level) {
 
 // Everything the longjmp can cross is plain C data: no destructor is ever skipped.
 struct Decoder {
+    const Libjpeg* jpeg;
     jpeg_decompress_struct info;
     ErrorManager error;
 };
 
 bool readHeader(Decoder& d, const unsigned char* data, unsigned long size) {
-    d.info.err = jpeg_std_error(&d.error.pub);
+    const Libjpeg& jpeg = *d.jpeg;
+    d.info.err = jpeg.std_error(&d.error.pub);
     d.error.pub.error_exit = onError;
     d.error.pub.emit_message = onMessage;
     if (setjmp(d.error.jump) != 0) {
         return false;
     }
-    jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, data, size);
-    jpeg_read_header(&d.info, TRUE);
+    jpeg.CreateDecompress(&d.info, JPEG_LIB_VERSION, sizeof d.info);
+    jpeg.mem_src(&d.info, data, size);
+    jpeg.read_header(&d.info, TRUE);
     if (d.info.num_components != 1 && d.info.num_components != 3) {
         return false; // CMYK and other separations: not pictures of ours
     }
@@ -64,7 +115,7 @@ bool readHeader(Decoder& d, const unsigned char* data, unsigned long size) {
     // any output, so turning it off changes nothing and saves the look-up.
     d.info.dct_method = JDCT_ISLOW;
     d.info.do_block_smoothing = FALSE;
-    jpeg_start_decompress(&d.info);
+    jpeg.start_decompress(&d.info);
     return d.info.output_components == 4;
 }
 
@@ -74,11 +125,11 @@ bool readPixels(Decoder& d, uchar* bits, qsizetype bytesPerLine) {
     }
     while (d.info.output_scanline < d.info.output_height) {
         JSAMPROW row = bits + static_cast<qsizetype>(d.info.output_scanline) * bytesPerLine;
-        if (jpeg_read_scanlines(&d.info, &row, 1) != 1) {
+        if (d.jpeg->read_scanlines(&d.info, &row, 1) != 1) {
             return false;
         }
     }
-    jpeg_finish_decompress(&d.info);
+    d.jpeg->finish_decompress(&d.info);
     return true;
 }
 
@@ -88,7 +139,12 @@ QImage decodeJpeg(const QByteArray& data) {
     if (data.isEmpty()) {
         return {};
     }
+    const Libjpeg jpeg;
+    if (!jpeg.loaded()) {
+        return {};
+    }
     Decoder d{};
+    d.jpeg = &jpeg;
     QImage image;
     if (readHeader(d, reinterpret_cast<const unsigned char*>(data.constData()),
                    static_cast<unsigned long>(data.size()))) {
@@ -98,7 +154,7 @@ QImage decodeJpeg(const QByteArray& data) {
             image = QImage();
         }
     }
-    jpeg_destroy_decompress(&d.info);
+    jpeg.destroy_decompress(&d.info);
     return image;
 }
 
