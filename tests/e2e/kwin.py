@@ -77,15 +77,15 @@ class KWin(WaylandSession):
 
     KWin runs as root here, as the GNOME Shell does: it does not refuse to. The Debian binary
     carries the file capability cap_sys_resource, which a container's bounding set may lack,
-    and then the kernel refuses to run it at all ("Operation not permitted"); a copy without
-    the capability runs the same (it only wanted a higher limit of open files)."""
+    and then the kernel refuses to run it at all ("Operation not permitted"); a copy, which
+    has no capability, runs."""
+
+    tools, packages = ("kwin_wayland", "Xwayland", "dbus-daemon", "convert"), "kwin"
 
     def __init__(self, artifacts, program):
         super().__init__(artifacts, program)
         self._tags = itertools.count()
         self._reports = {}
-
-    tools, packages = ("kwin_wayland", "Xwayland", "dbus-daemon", "convert"), "kwin"
 
     def start(self):
         self._install_desktop_entry()
