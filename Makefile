@@ -1,5 +1,5 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan test-gnome test-weston bench bench-cli fuzz package format lint clean
+.PHONY: all build run test test-asan test-gnome test-kwin test-weston bench bench-cli fuzz package format lint clean
 
 all: build
 
@@ -31,13 +31,14 @@ bench:
 	./build-bench/bench/bankolt_bench
 	/usr/bin/python3 bench/run_bench.py --build build-bench
 
-# The program on a headless GNOME Shell (with XWayland), as the shell sees it.
-test-gnome:
-	scripts/install-deps.sh gnome
+# The program on a headless GNOME Shell or KWin (each with XWayland), as the desktop sees it:
+# make test-gnome, make test-kwin.
+test-gnome test-kwin: test-%:
+	scripts/install-deps.sh $*
 	cmake --preset default
 	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt \
-		--artifacts build/tests/e2e/artifacts-gnome
+	/usr/bin/python3 tests/e2e/run_e2e.py --desktop $* --binary build/bankolt \
+		--artifacts build/tests/e2e/artifacts-$*
 
 # The program on a headless weston (with XWayland), as weston shows it.
 test-weston:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome|weston
+# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome|kwin|weston
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
@@ -19,6 +19,9 @@ assetgen=(fonts-urw-base35 fonts-lobster fonts-dejavu-core)
 # A headless GNOME Shell for the GNOME scenarios, in `make test` and alone in `make test-gnome`
 # (on top of the test list: XWayland, AT-SPI, ImageMagick), rendering in software.
 gnome=(gnome-shell libgl1-mesa-dri)
+# A headless KWin (Plasma's compositor, with XWayland) for the KDE scenarios, in `make test` and
+# alone in `make test-kwin`, rendering with OpenGL in software (llvmpipe).
+kwin=(kwin-wayland libgl1-mesa-dri)
 # Weston, headless, for its scenarios, in `make test` and alone in `make test-weston` (on top of
 # the test list, which has XWayland).
 weston=(weston)
@@ -29,14 +32,15 @@ package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appst
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
   run) want=("${build[@]}" "${run[@]}") ;;
-  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${weston[@]}") ;;
+  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${kwin[@]}" "${weston[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
   assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;
   gnome) want=("${build[@]}" "${test[@]}" "${gnome[@]}") ;;
+  kwin) want=("${build[@]}" "${test[@]}" "${kwin[@]}") ;;
   weston) want=("${build[@]}" "${test[@]}" "${weston[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome|weston" >&2; exit 2 ;;
+  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome|kwin|weston" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -16,13 +16,10 @@ import time
 import gi
 
 gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
-from desktop import Desktop  # noqa: E402
+from session import WaylandSession  # noqa: E402
 from util import WaitTimeout, wait_for  # noqa: E402
-
-REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-APP_ID = "org.example.Bankolt"
 
 # What the shell tells of one window: the fields the scenarios compare.
 _WINDOWS_JS = """
@@ -55,7 +52,7 @@ _WINDOWS_JS = """
 """
 
 
-class GnomeShell(Desktop):
+class GnomeShell(WaylandSession):
     """gnome-shell --headless --wayland on buses of its own.
 
     The shell runs as root here: unlike sway it does not refuse to. It looks for logind on the
@@ -63,19 +60,10 @@ class GnomeShell(Desktop):
     a container)."""
 
     def __init__(self, artifacts, program):
-        super().__init__(artifacts)
-        self.program = program
-        self.wayland_display = None
+        super().__init__(artifacts, program)
         self.system_bus_address = None
-        self._gio_bus = None
 
-    @classmethod
-    def available(cls):
-        """Why this desktop cannot run here, or None when it can."""
-        for tool in ("gnome-shell", "Xwayland", "dbus-daemon"):
-            if not shutil.which(tool):
-                return "%s is not installed (scripts/install-deps.sh gnome)" % tool
-        return None
+    tools, packages = ("gnome-shell", "Xwayland", "dbus-daemon"), "gnome"
 
     def start(self):
         self._install_desktop_entry()
@@ -125,31 +113,6 @@ class GnomeShell(Desktop):
         self._install_opener()
         return self
 
-    def _start_accessibility_bus(self):
-        # The launcher owns org.a11y.Bus on the session bus, where the shell, the program and
-        # this runner find it (there is no X root window to announce it on yet).
-        self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
-                                           "--launch-immediately"])
-        wait_for(lambda: self._name_owned("org.a11y.Bus"), timeout=30,
-                 what="the accessibility bus to own its name")
-
-    def _install_desktop_entry(self):
-        # Where the shell's app system reads entries and icons, as a package puts them.
-        data = self.base_env["XDG_DATA_HOME"]
-        apps = os.path.join(data, "applications")
-        os.makedirs(apps, exist_ok=True)
-        shutil.copy(os.path.join(REPO, "assets", "linux", APP_ID + ".desktop"), apps)
-        shutil.copytree(os.path.join(REPO, "assets", "icons"), os.path.join(data, "icons"),
-                        dirs_exist_ok=True)
-        # The entry starts "bankolt" from the PATH; one that names no program is left out.
-        os.symlink(self.program, os.path.join(self.bin_dir, "bankolt"))
-
-    def _forget_wayland_sockets(self):
-        runtime = self.base_env["XDG_RUNTIME_DIR"]
-        for name in os.listdir(runtime):
-            if name.startswith("wayland-"):
-                os.unlink(os.path.join(runtime, name))
-
     def _shell_started(self):
         runtime = self.base_env["XDG_RUNTIME_DIR"]
         displays = [n for n in os.listdir(runtime)
@@ -163,22 +126,6 @@ class GnomeShell(Desktop):
             return False
 
     # -- the shell's D-Bus interfaces -------------------------------------------------------
-
-    def _bus(self):
-        if self._gio_bus is None:
-            self._gio_bus = Gio.DBusConnection.new_for_address_sync(
-                self.bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-        return self._gio_bus
-
-    def _call(self, name, path, interface, method, args, reply, timeout_ms=10000):
-        return self._bus().call_sync(name, path, interface, method, args,
-                                     GLib.VariantType(reply), Gio.DBusCallFlags.NONE,
-                                     timeout_ms, None).unpack()
-
-    def _name_owned(self, name):
-        return self._call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                          "NameHasOwner", GLib.Variant("(s)", (name,)), "(b)")[0]
 
     def eval(self, code):
         """The value of a JavaScript expression inside the shell, through JSON."""
@@ -202,7 +149,6 @@ class GnomeShell(Desktop):
         })()""" % window_id)
 
     def stop(self):
-        self._gio_bus = None
         # The shell alone first: it shuts XWayland down and removes its X display's lock files
         # and sockets. Killed together with XWayland, it only notes the lost connection and
         # leaves them behind in /tmp.

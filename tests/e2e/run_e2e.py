@@ -3,6 +3,7 @@
 
     tests/e2e/run_e2e.py --binary build/bankolt [--artifacts DIR] [-k PATTERN] [-v]
     tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt ...
+    tests/e2e/run_e2e.py --desktop kwin --binary build/bankolt ...
 
 The desktop lives for the whole run and is torn down whatever happens; every test starts
 its own copy of the program in a scratch directory."""
@@ -21,9 +22,12 @@ import base  # noqa: E402
 from desktop import Desktop  # noqa: E402
 from drive import screenshot  # noqa: E402
 from gnome import GnomeShell  # noqa: E402
+from kwin import KWin  # noqa: E402
 
 # desktop -> the test files that run on it
-DESKTOPS = {"x11": "test_*.py", "gnome": "test_gnome.py"}
+DESKTOPS = {"x11": "test_*.py", "gnome": "test_gnome.py", "kwin": "test_kwin.py"}
+# a compositor's own desktop -> its class and the name people know it by
+COMPOSITORS = {"gnome": (GnomeShell, "GNOME Shell"), "kwin": (KWin, "KWin")}
 
 
 class _Result(unittest.TextTestResult):
@@ -54,7 +58,10 @@ class _Result(unittest.TextTestResult):
 def shoot(desktop, name):
     """A picture of the screen, taken the way the desktop allows (a Wayland one takes its own)."""
     if hasattr(desktop, "screenshot"):
-        desktop.screenshot(os.path.join(desktop.artifacts, "screenshots", name + ".png"))
+        try:
+            desktop.screenshot(os.path.join(desktop.artifacts, "screenshots", name + ".png"))
+        except Exception as error:  # noqa: BLE001 - the failure itself is what gets reported
+            print("no screenshot of the failure: %s" % error, file=sys.stderr)
     else:
         screenshot(desktop, name)
 
@@ -71,7 +78,7 @@ def main():
     parser.add_argument("-k", dest="patterns", action="append", default=[],
                         help="run only tests whose name contains this (repeatable)")
     parser.add_argument("--desktop", choices=sorted(DESKTOPS), default="x11",
-                        help="the private X desktop, or a headless GNOME Shell")
+                        help="the private X desktop, or a headless GNOME Shell or KWin")
     parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
     args = parser.parse_args()
 
@@ -89,12 +96,13 @@ def main():
     suite = loader.discover(HERE, pattern=DESKTOPS[args.desktop], top_level_dir=HERE)
 
     artifacts = os.path.abspath(args.artifacts)
-    if args.desktop == "gnome":
-        why = GnomeShell.available()
+    if args.desktop in COMPOSITORS:
+        compositor, known_as = COMPOSITORS[args.desktop]
+        why = compositor.available()
         if why is not None:
-            print("GNOME Shell cannot run here: %s" % why, file=sys.stderr)
+            print("%s cannot run here: %s" % (known_as, why), file=sys.stderr)
             return 2
-        desktop = GnomeShell(artifacts, binary)
+        desktop = compositor(artifacts, binary)
     else:
         desktop = Desktop(artifacts)
     try:

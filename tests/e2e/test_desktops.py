@@ -163,6 +163,7 @@ class DesktopScenarios:
         self.assertEqual([name for _, name in entries], [APP_TITLE])
         # How the panel and the desktop's menus match the window to the installed entry.
         self.assertEqual(window.prop("WM_CLASS"), '"bankolt", "org.example.Bankolt"')
+        self.assertEqual(window.prop("_KDE_NET_WM_DESKTOP_FILE"), '"org.example.Bankolt"')
         self.open_about(program, window)
         entries = drive.task_list(self.desk, program.pid)
         self.assertEqual([name for _, name in entries], [APP_TITLE],

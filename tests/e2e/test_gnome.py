@@ -11,7 +11,8 @@ import unittest
 import a11y
 import base
 import drive
-from gnome import APP_ID, GnomeShell
+from gnome import GnomeShell
+from session import APP_ID
 from test_desktops import ABOUT_SIZE, MAIN_SIZE, QT_WARNING, centred, pixel, shows_dimmed
 from util import still_true, wait_for
 
@@ -28,10 +29,12 @@ class GnomeScenarios:
     """The scenarios; each row of the table below picks those that apply to its start."""
 
     platform = None  # QT_QPA_PLATFORM, None for the program's own choice
+    desktop_class, desktop_option = GnomeShell, "gnome"  # the desktop these run on
 
     def setUp(self):
-        if not isinstance(base.DESKTOP, GnomeShell):
-            self.skipTest("runs on GNOME Shell: run_e2e.py --desktop gnome")
+        if not isinstance(base.DESKTOP, self.desktop_class):
+            self.skipTest("runs on its own desktop: run_e2e.py --desktop %s"
+                          % self.desktop_option)
         self.desk = base.DESKTOP
 
     # -- helpers --
@@ -100,6 +103,18 @@ class GnomeScenarios:
         self.assertIsNone(QT_WARNING.search(program.log()),
                           "no warnings of Qt on the error stream:\n%s" % program.log())
 
+    # What the desktop says of the program's windows, in its own words.
+
+    def assertFiledUnderApp(self, window):
+        """The desktop files the window under the program's installed desktop entry."""
+        self.assertEqual(window["wm_class"], APP_ID)
+        self.assertEqual(window["app"], APP_ID + ".desktop")
+
+    def assertListed(self, window, listed):
+        """Whether the desktop lists the window among those to switch to: Alt+Tab's list."""
+        self.assertEqual(window["in_switcher"], listed,
+                         "in the window switcher" if listed else "out of the window switcher")
+
     # -- scenarios --
 
     def scenario_xwayland_placement_and_app(self):
@@ -108,9 +123,8 @@ class GnomeScenarios:
         program, main, _app = self.start()
         self.assertTrue(main["x11"], "an X11 window through XWayland")
         self.assertEqual(rect(main), centred(MONITOR, MAIN_SIZE) + MAIN_SIZE)
-        self.assertEqual(main["wm_class"], APP_ID)
-        self.assertEqual(main["app"], APP_ID + ".desktop")
-        self.assertTrue(main["in_switcher"], "the main window is in the window switcher")
+        self.assertFiledUnderApp(main)
+        self.assertListed(main, True)
         self.shot("placement")
 
     def scenario_about_over_dimmed_main(self):
@@ -120,9 +134,10 @@ class GnomeScenarios:
         on_screen = self.main_on_screen(main)
         about = self.open_about(program, app)
         self.assertEqual(rect(about), centred(MONITOR, ABOUT_SIZE) + ABOUT_SIZE)
-        self.assertEqual(about["app"], APP_ID + ".desktop", "About is the same app's window")
-        self.assertFalse(about["in_switcher"], "About stays out of the window switcher")
-        wait_for(lambda: self.window(program, main["id"])["opacity"] == DIMMED,
+        self.assertFiledUnderApp(about)
+        self.assertListed(about, False)
+        # Within one of 255: KWin keeps a window's opacity in hundredths (0.63).
+        wait_for(lambda: abs(self.window(program, main["id"])["opacity"] - DIMMED) <= 1,
                  what="the shell to draw the main window dimmed")
         self.wait_dimmed_on_screen(*on_screen)
         # XWayland passes X11's test input on to its own clients.
@@ -182,20 +197,30 @@ class GnomeScenarios:
         by its application id; About is the main window's transient child."""
         program, main, app = self.start()
         self.assertFalse(main["x11"], "a native Wayland window")
-        self.assertEqual(main["wm_class"], APP_ID, "the application id")
-        self.assertEqual(main["app"], APP_ID + ".desktop")
-        self.assertTrue(main["in_switcher"], "the main window is in the window switcher")
+        self.assertFiledUnderApp(main)
+        self.assertListed(main, True)
         about = self.open_about(program, app)
         self.assertEqual(about["transient_for"], main["id"])
-        self.assertEqual(about["app"], APP_ID + ".desktop")
+        self.assertFiledUnderApp(about)
+        return about
 
 
-def _scenario_test(name):
+def _scenario_test(scenarios, name):
     def test(self):
         getattr(self, "scenario_" + name)()
     test.__name__ = "test_" + name
-    test.__doc__ = getattr(GnomeScenarios, "scenario_" + name).__doc__
+    test.__doc__ = getattr(scenarios, "scenario_" + name).__doc__
     return test
+
+
+def make_rows(scenarios, table, namespace):
+    """One test class in `namespace` per row of `table`: (class name, QT_QPA_PLATFORM,
+    names of the scenarios of `scenarios` that apply)."""
+    for name, platform, chosen in table:
+        attrs = {"platform": platform, "__module__": namespace["__name__"]}
+        for scenario in chosen:
+            attrs["test_" + scenario] = _scenario_test(scenarios, scenario)
+        namespace[name] = type(name, (scenarios, unittest.TestCase), attrs)
 
 
 # row: (class name, QT_QPA_PLATFORM, scenarios)
@@ -210,8 +235,4 @@ TABLE = [
       "exit_cleanly"]),
 ]
 
-for _name, _platform, _scenarios in TABLE:
-    _attrs = {"platform": _platform}
-    for _s in _scenarios:
-        _attrs["test_" + _s] = _scenario_test(_s)
-    globals()[_name] = type(_name, (GnomeScenarios, unittest.TestCase), _attrs)
+make_rows(GnomeScenarios, TABLE, globals())

@@ -104,6 +104,7 @@ void Form::showEvent(QShowEvent* event) {
     // Before the window is mapped, which happens right after this event.
     if (skipTaskList_)
         x11::skipTaskList(windowHandle());
+    x11::nameDesktopEntry(windowHandle());
     applyTaskListTitle();
     if (!shownOnce_) {
         shownOnce_ = true;

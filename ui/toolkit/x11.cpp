@@ -85,6 +85,20 @@ void skipTaskList(QWindow* window) {
     xcb_flush(connection);
 }
 
+void nameDesktopEntry(QWindow* window) {
+    xcb_connection_t* connection = platformConnection();
+    const QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
+    if (connection == nullptr || window == nullptr || entry.isEmpty())
+        return;
+    const xcb_atom_t name = internAtom(connection, "_KDE_NET_WM_DESKTOP_FILE");
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    if (name == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), name, utf8, 8,
+                        std::uint32_t(entry.size()), entry.constData());
+    xcb_flush(connection);
+}
+
 } // namespace toolkit::x11
 
 namespace toolkit::x11 {

@@ -10,6 +10,11 @@ namespace toolkit::x11 {
 // where the platform is not X11.
 void skipTaskList(QWindow* window);
 
+// Names the program's desktop entry on the window (_KDE_NET_WM_DESKTOP_FILE), as Qt does on
+// Wayland with the app id: KWin and Plasma's task manager match an X11 window to its entry, and
+// so to its name and icon, by it. Like skipTaskList, before the window is mapped.
+void nameDesktopEntry(QWindow* window);
+
 // The name the running window manager gives itself (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK
 // window); empty where none runs or the platform is not X11.
 QString windowManagerName();
