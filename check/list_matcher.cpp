@@ -11,8 +11,6 @@
 
 namespace bankolt {
 
-namespace {} // namespace
-
 // An Aho-Corasick automaton over the lines with their trailing blanks removed. Folding is done
 // by the byte classes: a Latin look-alike and its Cyrillic twin share a class, so both the lines
 // and the numbers fold without a pass of their own. Each state also holds the first line that

@@ -59,6 +59,16 @@ def _selection_owned(display, selection):
 class Desktop:
     # The X screen's size; a desktop of several monitors makes it wider.
     screen_size = (SCREEN_W, SCREEN_H)
+    tools = ()  # the programs a desktop of this kind runs beyond the test list's
+    packages = "test"  # the list of scripts/install-deps.sh that installs them
+
+    @classmethod
+    def available(cls):
+        """Why this desktop cannot run here, or None when it can."""
+        for tool in cls.tools:
+            if not shutil.which(tool):
+                return "%s is not installed (scripts/install-deps.sh %s)" % (tool, cls.packages)
+        return None
 
     def __init__(self, artifacts):
         self.artifacts = artifacts

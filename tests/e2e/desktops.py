@@ -201,7 +201,6 @@ class TestUserDesktop(Desktop):
     tools for what it shows. A compositor's desktop says how it starts and what it shows."""
 
     USER = "bankolt-e2e"
-    tools = ()  # the programs it needs installed
 
     def __init__(self, artifacts):
         super().__init__(artifacts)
@@ -209,13 +208,9 @@ class TestUserDesktop(Desktop):
 
     @classmethod
     def available(cls):
-        """Why this desktop cannot run here, or None when it can."""
         if os.geteuid() != 0:
             return "needs root, to run the desktop as a user made for the tests"
-        for tool in cls.tools:
-            if not shutil.which(tool):
-                return "%s is not installed" % tool
-        return None
+        return super().available()
 
     def _ensure_user(self):
         try:

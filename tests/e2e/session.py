@@ -20,17 +20,6 @@ APP_ID = "org.example.Bankolt"
 class WaylandSession(Desktop):
     """The parts a compositor's desktop shares; start() of the subclass puts them together."""
 
-    tools = ()  # the programs the desktop runs
-    packages = None  # the list of scripts/install-deps.sh that installs them
-
-    @classmethod
-    def available(cls):
-        """Why this desktop cannot run here, or None when it can."""
-        for tool in cls.tools:
-            if not shutil.which(tool):
-                return "%s is not installed (scripts/install-deps.sh %s)" % (tool, cls.packages)
-        return None
-
     def __init__(self, artifacts, program):
         super().__init__(artifacts)
         self.program = program

@@ -48,7 +48,7 @@ class DesktopScenarios:
 
     @classmethod
     def setUpClass(cls):
-        why = getattr(cls.desktop_class, "available", lambda: None)()
+        why = cls.desktop_class.available()
         if why is not None:
             raise unittest.SkipTest(why)
         artifacts = os.path.join(base.DESKTOP.artifacts if base.DESKTOP else os.getcwd(),
