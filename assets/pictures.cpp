@@ -6,18 +6,32 @@
 #include <QPixmap>
 #include <QResource>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <future>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace pictures {
 namespace {
 
+constexpr char16_t kBackgroundFile[] = u":/assets/background.jpg";
+constexpr char16_t kTitleFile[] = u":/assets/title.bmp";
+constexpr char16_t kAboutFile[] = u":/assets/about.jpg";
+constexpr char16_t kWindowIconFile[] = u":/assets/window.ico";
+constexpr char16_t kTrayIconFile[] = u":/assets/tray.ico";
+constexpr char16_t kDragCursorFile[] = u":/assets/drag.cur";
+constexpr std::array kFiles{kBackgroundFile, kTitleFile,    kAboutFile,
+                            kWindowIconFile, kTrayIconFile, kDragCursorFile};
+
 // The resource's bytes in place where it is stored uncompressed, inflated otherwise.
-QByteArray resourceBytes(const QString& path) {
-    return QResource(path).uncompressedData();
+QByteArray resourceBytes(const char16_t* path) {
+    return QResource(QString::fromUtf16(path)).uncompressedData();
 }
 
 QImage decodeBackground() {
-    return toolkit::decodeJpeg(resourceBytes(QStringLiteral(":/assets/background.jpg")));
+    return toolkit::decodeJpeg(resourceBytes(kBackgroundFile));
 }
 
 std::future<QImage>& backgroundUnderWay() {
@@ -38,27 +52,48 @@ QImage background() {
 }
 
 QImage title() {
-    return toolkit::decodeBmp(resourceBytes(QStringLiteral(":/assets/title.bmp")))
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return toolkit::decodeBmp(resourceBytes(kTitleFile)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage about() {
-    return toolkit::decodeJpeg(resourceBytes(QStringLiteral(":/assets/about.jpg")));
+    return toolkit::decodeJpeg(resourceBytes(kAboutFile));
 }
 
 QIcon windowIcon() {
-    return QIcon(
-        QPixmap::fromImage(toolkit::decodeIcon(resourceBytes(QStringLiteral(":/assets/window.ico")))));
+    return QIcon(QPixmap::fromImage(toolkit::decodeIcon(resourceBytes(kWindowIconFile))));
 }
 
 QIcon trayIcon() {
-    return QIcon(QPixmap::fromImage(toolkit::decodeIcon(resourceBytes(QStringLiteral(":/assets/tray.ico")))));
+    return QIcon(QPixmap::fromImage(toolkit::decodeIcon(resourceBytes(kTrayIconFile))));
 }
 
 QCursor dragCursor() {
     QPoint hotSpot;
-    const QImage arrow = toolkit::decodeIcon(resourceBytes(QStringLiteral(":/assets/drag.cur")), &hotSpot);
+    const QImage arrow = toolkit::decodeIcon(resourceBytes(kDragCursorFile), &hotSpot);
     return QCursor(QPixmap::fromImage(arrow), hotSpot.x(), hotSpot.y());
+}
+
+void releaseBuiltInBytes() {
+    std::uintptr_t first = UINTPTR_MAX;
+    std::uintptr_t end = 0;
+    for (const char16_t* path : kFiles) {
+        const QResource file(QString::fromUtf16(path));
+        if (file.data() == nullptr)
+            continue;
+        const auto at = reinterpret_cast<std::uintptr_t>(file.data());
+        first = std::min(first, at);
+        end = std::max(end, at + static_cast<std::uintptr_t>(file.size()));
+    }
+    if (end == 0)
+        return;
+    // Only whole pages of picture bytes: a page shared with anything else stays.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (first + page - 1) / page * page;
+    const std::uintptr_t to = end / page * page;
+    // The bytes are constant data of the program's own file, never written: dropped pages are read
+    // in again from the file, unchanged, when a picture is decoded later.
+    if (from < to)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 } // namespace pictures

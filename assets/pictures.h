@@ -19,4 +19,9 @@ QIcon trayIcon();
 // The grey arrow shown over every part of both windows; its tip, the top-left pixel, is the hot spot.
 QCursor dragCursor();
 
+// Once the pictures needed at start-up are made, their bytes are needed again only for a picture
+// made later, such as the About window's on its first showing. Until then the pages that hold
+// them are handed back to the system, which reads them in again from the program's file on use.
+void releaseBuiltInBytes();
+
 } // namespace pictures

@@ -1,5 +1,6 @@
 // The committed pictures: the facts of their file formats read straight from the bytes, and what
 // our own loaders and Qt's readers make of them.
+#include "assets/pictures.h"
 #include "ui/toolkit/dib_image.h"
 #include "ui/toolkit/jpeg_image.h"
 
@@ -9,10 +10,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,27 @@ std::int32_t i32le(const QByteArray& b, qsizetype at) {
 }
 unsigned u16be(const QByteArray& b, qsizetype at) {
     return u8(b, at) << 8 | u8(b, at + 1);
+}
+
+// How many of the pages from `from` to `to` are in this process's memory, read from the kernel's
+// page map: bit 63 of a page's entry says it is present.
+int presentPages(std::uintptr_t from, std::uintptr_t to) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const int map = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (map < 0) {
+        return -1;
+    }
+    int present = 0;
+    for (std::uintptr_t at = from; at < to; at += page) {
+        std::uint64_t entry = 0;
+        if (pread(map, &entry, sizeof entry, static_cast<off_t>(at / page * sizeof entry)) != sizeof entry) {
+            present = -1;
+            break;
+        }
+        present += static_cast<int>(entry >> 63);
+    }
+    close(map);
+    return present;
 }
 
 int luminance(QRgb c) {
@@ -184,6 +209,7 @@ private Q_SLOTS:
     void cursorReaderTakesTheHotSpotFromTheDirectory();
     void bitmapReadersRefuseDamagedData_data();
     void bitmapReadersRefuseDamagedData();
+    void builtInBytesAreHandedBackAndReadAgain();
 };
 
 void AssetsTest::resourcesHoldTheCommittedFiles_data() {
@@ -628,6 +654,40 @@ void AssetsTest::bitmapReadersRefuseDamagedData() {
     QFETCH(QByteArray, data);
     QFETCH(bool, bmp);
     QVERIFY(bmp ? toolkit::decodeBmp(data).isNull() : toolkit::decodeIcon(data).isNull());
+}
+
+void AssetsTest::builtInBytesAreHandedBackAndReadAgain() {
+    const QImage about = pictures::about();
+    const QImage background = pictures::background();
+    QVERIFY(!about.isNull() && !background.isNull());
+    // The whole pages of the two JPEGs, which decoding has just read.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::array<std::pair<std::uintptr_t, std::uintptr_t>, 2> spans;
+    int pages = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const QResource file(i == 0 ? QStringLiteral(":/assets/about.jpg")
+                                    : QStringLiteral(":/assets/background.jpg"));
+        const auto at = reinterpret_cast<std::uintptr_t>(file.data());
+        spans[i] = {(at + page - 1) / page * page,
+                    (at + static_cast<std::uintptr_t>(file.size())) / page * page};
+        const int whole = static_cast<int>((spans[i].second - spans[i].first) / page);
+        QVERIFY(whole >= 3);
+        QCOMPARE(presentPages(spans[i].first, spans[i].second), whole);
+        pages += whole;
+    }
+
+    pictures::releaseBuiltInBytes();
+    for (const auto& [from, to] : spans) {
+        QCOMPARE(presentPages(from, to), 0);
+    }
+    // Read in again, unchanged.
+    QCOMPARE(pictures::about(), about);
+    QCOMPARE(pictures::background(), background);
+    int present = 0;
+    for (const auto& [from, to] : spans) {
+        present += presentPages(from, to);
+    }
+    QCOMPARE(present, pages);
 }
 
 QTEST_GUILESS_MAIN(AssetsTest)
