@@ -1,5 +1,6 @@
-// What the toolkit tells assistive technology: an edit field's text in one piece, a number spelled
-// out, a window's controls without its pictures, and an open pop-up menu in the tree.
+// What the toolkit tells assistive technology: an edit field's text in one piece, a label and the
+// field it names, a number spelled out, a window's controls without its pictures, and an open
+// pop-up menu in the tree.
 
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
@@ -46,6 +47,33 @@ private Q_SLOTS:
         }
         QCOMPARE(accessible->role(), QAccessible::EditableText);
         QCOMPARE(accessible->text(QAccessible::Value), text);
+    }
+
+    void labelNamesItsBuddy() {
+        QWidget window;
+        auto* label = new toolkit::Label(&window);
+        auto* first = new toolkit::Edit(&window);
+        auto* second = new toolkit::Edit(&window);
+        label->setCaption(QStringLiteral("Введите номер:  "));
+        label->setBuddy(first);
+        QAccessibleInterface* labelSide = QAccessible::queryAccessibleInterface(label);
+        QAccessibleInterface* firstSide = QAccessible::queryAccessibleInterface(first);
+        QAccessibleInterface* secondSide = QAccessible::queryAccessibleInterface(second);
+        QCOMPARE(labelSide->role(), QAccessible::StaticText);
+        QCOMPARE(labelSide->text(QAccessible::Name), QStringLiteral("Введите номер:  "));
+        using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+        QCOMPARE(firstSide->relations(QAccessible::Label), Relations({{labelSide, QAccessible::Label}}));
+        QCOMPARE(labelSide->relations(QAccessible::Labelled),
+                 Relations({{firstSide, QAccessible::Labelled}}));
+        QVERIFY(secondSide->relations(QAccessible::Label).isEmpty());
+        // The label moves on to name another field, and says so under its new caption.
+        label->setCaption(QStringLiteral("Введенный номерок:"));
+        label->setBuddy(second);
+        QCOMPARE(labelSide->text(QAccessible::Name), QStringLiteral("Введенный номерок:"));
+        QVERIFY(firstSide->relations(QAccessible::Label).isEmpty());
+        QCOMPARE(secondSide->relations(QAccessible::Label), Relations({{labelSide, QAccessible::Label}}));
+        QCOMPARE(labelSide->relations(QAccessible::Labelled),
+                 Relations({{secondSide, QAccessible::Labelled}}));
     }
 
     void editStatesFollowReadOnly() {

@@ -287,7 +287,7 @@ private Q_SLOTS:
     void pushButtonsFadeBetweenTwoOpaqueFaces() {
         Windows w;
         MainWindow* f = w.main();
-        QPushButton* clear = f->clearButton;
+        toolkit::Button* clear = f->clearButton;
         const QPoint side(3, clear->height() / 2);
         QCOMPARE(clear->property("skinFadeLevel").toInt(), 0);
         pointTo(clear);

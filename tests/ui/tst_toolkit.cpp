@@ -1,6 +1,7 @@
 // The toolkit layer on its own: which keys are character keys and which character, the gauge's
-// range and repaints, what counts as a click on a picture, that the JPEG decoder is only in
-// memory while it decodes, and under which X11 window managers a window dims itself.
+// range and repaints, what counts as a click on a picture, that a label and an unskinned button
+// look like Qt's, that the JPEG decoder is only in memory while it decodes, and under which X11
+// window managers a window dims itself.
 
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
@@ -10,6 +11,8 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +120,89 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 1);
         // Every press is reported, whatever the button.
         QCOMPARE(presses.count(), 3);
+    }
+
+    void labelDrawsWhatAPlainQLabelDraws_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("first prompt") << QStringLiteral("Введите номер:  ") << true;
+        QTest::newRow("checked prompt") << QStringLiteral("Введенный номерок:") << true;
+        QTest::newRow("Latin and digits") << QStringLiteral("AVATAR 0123456789") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void labelDrawsWhatAPlainQLabelDraws() {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        QWidget window;
+        window.resize(300, 60);
+        QPalette colours = window.palette();
+        colours.setColor(QPalette::Window, QColor(200, 220, 160));
+        colours.setColor(QPalette::WindowText, QColor(36, 44, 53));
+        window.setPalette(colours);
+        window.setAutoFillBackground(true);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(11);
+        font.setBold(bold);
+        window.setFont(font);
+        auto* ours = new toolkit::Label(&window);
+        ours->setGeometry(0, 0, 10, 21);
+        ours->setCaption(text);
+        QCOMPARE(ours->text(), text);
+        QCOMPARE(ours->width(), QFontMetrics(font).horizontalAdvance(text));
+        // Taller and wider than the text, so that where the text sits in the box shows too.
+        ours->resize(200, 21);
+        auto* qts = new QLabel(&window);
+        qts->setAttribute(Qt::WA_TranslucentBackground);
+        qts->setTextFormat(Qt::PlainText);
+        qts->setText(text);
+        qts->setGeometry(0, 30, 200, 21);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage drawn = window.grab().toImage();
+        QCOMPARE(drawn.copy(0, 0, 300, 21), drawn.copy(0, 30, 300, 21));
+    }
+
+    void buttonWithoutSkinLooksLikeAPushButton_data() {
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("pointedAt");
+        QTest::newRow("up") << false << true << false << false;
+        QTest::newRow("up, under the pointer") << false << true << false << true;
+        QTest::newRow("up, focused") << false << true << true << false;
+        QTest::newRow("down") << true << true << true << true;
+        QTest::newRow("disabled") << false << false << false << true;
+    }
+    void buttonWithoutSkinLooksLikeAPushButton() {
+        QFETCH(bool, down);
+        QFETCH(bool, enabled);
+        QFETCH(bool, focused);
+        QFETCH(bool, pointedAt);
+        QWidget window;
+        window.resize(200, 60);
+        auto* elsewhere = new QWidget(&window);
+        elsewhere->setGeometry(0, 0, 10, 10);
+        elsewhere->setFocusPolicy(Qt::StrongFocus);
+        auto* ours = new toolkit::Button(&window);
+        auto* qts = new QPushButton(&window);
+        int top = 10;
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(ours), static_cast<QAbstractButton*>(qts)}) {
+            button->setText(QStringLiteral("Очистить"));
+            button->setGeometry(100, top, 59, 17);
+            button->setDown(down);
+            button->setEnabled(enabled);
+            top += 30;
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto look = [&](QAbstractButton* button) {
+            // Set rather than moved to: the pointer of the test platform is not to be relied on.
+            button->setAttribute(Qt::WA_UnderMouse, pointedAt);
+            (focused ? static_cast<QWidget*>(button) : elsewhere)->setFocus();
+            return button->grab().toImage();
+        };
+        QCOMPARE(look(ours), look(qts));
     }
 
     void jpegDecoderLeavesNoLibraryBehind() {

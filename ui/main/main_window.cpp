@@ -219,8 +219,8 @@ void MainWindow::connectCommands() {
     connect(seriesEdit, &toolkit::Edit::changed, this, &MainWindow::seriesChanged);
     connect(digitsEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterDigitsKey);
     connect(digitsEdit, &toolkit::Edit::changed, this, &MainWindow::digitsChanged);
-    connect(okButton, &QPushButton::clicked, this, &MainWindow::checkEnteredNumber);
-    connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearEntry);
+    connect(okButton, &toolkit::Button::clicked, this, &MainWindow::checkEnteredNumber);
+    connect(clearButton, &toolkit::Button::clicked, this, &MainWindow::clearEntry);
     connect(aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
     connect(webSiteButton, &QAbstractButton::clicked, this, &MainWindow::openWebSite);
     connect(helpButton, &QAbstractButton::clicked, this, &MainWindow::showHelp);

@@ -1,6 +1,10 @@
 #pragma once
 
-class QAccessibleInterface;
+#include <QAccessible>
+#include <QList>
+#include <QPair>
+
+class QWidget;
 
 namespace toolkit {
 
@@ -11,5 +15,9 @@ class Form;
 QAccessibleInterface* accessibleEdit(Edit* edit);
 QAccessibleInterface* accessibleForm(Form* form);
 QAccessibleInterface* accessibleApplication();
+
+// Our labels whose buddy is `control`, as its Label relations: Qt's own search finds QLabels
+// only.
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelsOf(QWidget* control);
 
 } // namespace toolkit

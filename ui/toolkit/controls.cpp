@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStylePainter>
 
 namespace toolkit {
 
@@ -66,11 +69,20 @@ void Image::paintEvent(QPaintEvent*) {
     painter.drawPixmap(at, picture_);
 }
 
-Label::Label(QWidget* parent) : QLabel(parent) {
+Label::Label(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAutoFillBackground(false);
-    setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void Label::setCaption(const QString& caption) {
@@ -81,6 +93,14 @@ void Label::setCaption(const QString& caption) {
 
 void Label::mousePressEvent(QMouseEvent* event) {
     event->accept();
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight,
+                          option.palette, isEnabled(), text_, foregroundRole());
 }
 
 Gauge::Gauge(QWidget* parent) : GraphicControl(parent) {}
@@ -143,8 +163,7 @@ void Gauge::paintEvent(QPaintEvent*) {
     sinceLastPaint_.start();
 }
 
-Button::Button(QWidget* parent) : QPushButton(parent) {
-    setAutoDefault(false);
+Button::Button(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -161,7 +180,7 @@ bool Button::event(QEvent* event) {
             break;
         }
     }
-    return QPushButton::event(event);
+    return QAbstractButton::event(event);
 }
 
 void Button::keyPressEvent(QKeyEvent* event) {
@@ -170,7 +189,21 @@ void Button::keyPressEvent(QKeyEvent* event) {
         animateClick();
         return;
     }
-    QPushButton::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    if (isDown())
+        option.state |= QStyle::State_Sunken;
+    else
+        option.state |= QStyle::State_Raised;
+    option.text = text();
+    option.icon = icon();
+    option.iconSize = iconSize();
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 } // namespace toolkit

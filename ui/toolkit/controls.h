@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -56,15 +56,29 @@ private:
     bool autoSize_ = false;
 };
 
-// A transparent text label whose width follows its text.
-class Label : public QLabel {
+// A transparent line of text whose width follows its text. It draws itself as a plain-text QLabel
+// does; QLabel's code, with QFrame's beneath it, would take some 128 KB of the process's memory
+// for this one line.
+class Label : public QWidget {
     Q_OBJECT
 public:
     explicit Label(QWidget* parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    // Sets the text and makes the label exactly as wide as all of it.
     void setCaption(const QString& caption);
+    // The control this label names, for assistive technology.
+    QWidget* buddy() const { return buddy_; }
+    void setBuddy(QWidget* buddy) { buddy_ = buddy; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QPointer<QWidget> buddy_;
 };
 
 // A horizontal progress bar, 0..100, that shows its progress as a whole percentage centred in
@@ -111,8 +125,10 @@ private:
 
 // A push button that takes the keyboard focus and clicks on Space or Enter while focused.
 // While disabled it lets mouse presses through to what lies beneath, as a disabled child
-// window does on the desktops our windows were designed for.
-class Button : public QPushButton {
+// window does on the desktops our windows were designed for. The skin draws its face; without a
+// skin the style draws it as it draws a QPushButton, whose code (some 64 KB of the process's
+// memory) is not needed for that.
+class Button : public QAbstractButton {
     Q_OBJECT
 public:
     explicit Button(QWidget* parent = nullptr);
@@ -120,6 +136,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace toolkit

@@ -45,7 +45,8 @@ QString skinSectionOf(const QWidget* control) {
         return own.toString();
     if (qobject_cast<const SpeedButton*>(control) != nullptr)
         return QStringLiteral("SPEEDBUTTON");
-    if (qobject_cast<const QPushButton*>(control) != nullptr)
+    if (qobject_cast<const Button*>(control) != nullptr ||
+        qobject_cast<const QPushButton*>(control) != nullptr)
         return QStringLiteral("BUTTON");
     if (qobject_cast<const QLineEdit*>(control) != nullptr)
         return QStringLiteral("EDIT");
@@ -141,11 +142,11 @@ void SkinManager::skinWindow(QWidget* window, const QString& name) const {
     window->setAutoFillBackground(true);
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        if (auto* label = qobject_cast<QLabel*>(child)) {
+        if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<Label*>(child) != nullptr) {
             // Labels draw on the window, so they take its text colour.
-            QPalette own = label->palette();
+            QPalette own = child->palette();
             setAllGroups(own, QPalette::WindowText, s->text);
-            label->setPalette(own);
+            child->setPalette(own);
             continue;
         }
         skinControl(child, skinSectionOf(child));
