@@ -36,13 +36,18 @@ class StartUp(E2ETest):
         shown = [w.name() for w in run.program.windows() if drive.is_top_level(w)]
         self.assertEqual(shown, [run.window.name()], "the About window starts hidden")
 
-    def test_start_up_loads_no_image_plugin(self):
-        # The pictures, icons and pointer are read by the program's own readers: finding a Qt
-        # image plugin scans the plugin folder and loads every plugin that might read the data.
+    def test_start_up_maps_only_what_the_window_needs(self):
         run = self.launch()
         with open("/proc/%d/maps" % run.program.pid) as f:
-            plugins = sorted({line.split()[-1] for line in f if "/imageformats/" in line})
-        self.assertEqual(plugins, [])
+            files = {line.split()[-1] for line in f if "/" in line}
+        # The pictures, icons and pointer are read by the program's own readers: finding a Qt
+        # image plugin scans the plugin folder and loads every plugin that might read the data.
+        self.assertEqual(sorted(p for p in files if "/imageformats/" in p), [])
+        # libjpeg is in memory only while a picture is decoded.
+        self.assertEqual(sorted(p for p in files if "/libjpeg" in p), [])
+        # The window's two faces and no other font: the desktop's own waits for a box or a menu.
+        fonts = sorted(os.path.basename(p) for p in files if p.endswith((".ttf", ".otf")))
+        self.assertEqual(fonts, ["LiberationSans-Bold.ttf", "LiberationSans-Regular.ttf"])
 
     def test_working_file_is_the_list_marked_read_only_hidden_system(self):
         run = self.launch()

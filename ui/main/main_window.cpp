@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWindow>
 
@@ -148,6 +149,13 @@ void MainWindow::createControls() {
         edit->setCursor(drag);
         return edit;
     };
+    // QLineEdit lays its empty text out in the application's font while it is being built, before
+    // it takes on this window's. With the window's font standing in as the application's for that
+    // moment, the desktop's font, which nothing on this window shows, is not loaded at start-up
+    // at all. QGuiApplication's setter, unlike QApplication's, leaves the per-class fonts of
+    // menus and message boxes as the desktop set them.
+    const QFont desktopFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
     seriesEdit = makeEdit("seriesEdit", layout::kSeries, QStringLiteral("Вводим две буковки"),
                           QStringLiteral("Серия"));
     seriesEdit->setUpperCase(true);
@@ -166,6 +174,7 @@ void MainWindow::createControls() {
     resultEdit->setReadOnly(true);
     resultEdit->setSpelledOut(true);
     resultEdit->hide();
+    QGuiApplication::setFont(desktopFont);
     promptLabel->setBuddy(seriesEdit);
 
     // Tab order: OK, Clear, series, digits, result.
