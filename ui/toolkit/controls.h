@@ -57,8 +57,8 @@ private:
 };
 
 // A transparent line of text whose width follows its text. It draws itself as a plain-text QLabel
-// does; QLabel's code, with QFrame's beneath it, would take some 128 KB of the process's memory
-// for this one line.
+// does; QLabel's code would keep another 64 KB block of Qt Widgets in the process's memory for
+// this one line.
 class Label : public QWidget {
     Q_OBJECT
 public:
