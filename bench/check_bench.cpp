@@ -28,7 +28,7 @@ void NotFoundCheck(benchmark::State& state) {
     test::QuietHost host;
     const std::string number = utf8ToCp1251("АВ476"); // not listed, so every line is read
     for (auto _ : state) {
-        if (runCheck(path, number, host) != CheckOutcome::NotFound)
+        if (runCheck(path, numberList(), number, host) != CheckOutcome::NotFound)
             state.SkipWithError("the check did not end in not-found");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * numberList().size()));

@@ -1,5 +1,6 @@
 #include "check/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -55,10 +56,22 @@ bool LineReader::fill() {
         throw std::system_error(errno, std::generic_category(), "read");
     pos_ = 0;
     end_ = static_cast<std::size_t>(n);
+    if (expecting_)
+        compareWithExpected();
     bytesRead_ += end_;
     eof_ = n == 0;
     std::memset(buffer_.get() + end_, 0, kSlack);
     return !eof_;
+}
+
+void LineReader::compareWithExpected() const {
+    const std::string_view rest = expected_.substr(std::min(bytesRead_, expected_.size()));
+    if (end_ == 0 && !rest.empty())
+        throw ContentMismatch("the file ends early");
+    if (end_ > rest.size())
+        throw ContentMismatch("the file runs on");
+    if (std::memcmp(buffer_.get(), rest.data(), end_) != 0)
+        throw ContentMismatch("the file differs");
 }
 
 bool LineReader::atEnd() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,17 @@ public:
     // first read always happens, so a file that has grown since is read on to its real end.
     void endAfter(std::size_t bytes) { endAfter_ = bytes; }
 
+    // Holds the file to `content`: every byte read must be the byte at the same place in
+    // `content`, and the data must end exactly where `content` ends (reading stops there, as
+    // endAfter() does). Anything else, a changed byte, a file that ends early or runs on, throws
+    // ContentMismatch before a line that holds the difference is handed out. Each byte is
+    // compared once, as it arrives; `content` must outlive the reader.
+    void expectContent(std::string_view content) {
+        expected_ = content;
+        expecting_ = true;
+        endAfter(content.size());
+    }
+
     // True when no further line can be read.
     bool atEnd();
 
@@ -55,6 +67,7 @@ public:
 
 private:
     bool fill();
+    void compareWithExpected() const;
 
     int fd_;
     std::size_t keep_;
@@ -67,6 +80,14 @@ private:
     std::size_t endAfter_ = static_cast<std::size_t>(-1);
     std::string head_;
     std::function<void()> beforeRead_;
+    std::string_view expected_;
+    bool expecting_ = false;
+};
+
+// What a reader held to its content throws when the file differs from it.
+class ContentMismatch : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace bankolt

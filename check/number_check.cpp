@@ -25,7 +25,7 @@ uid_t programUser() {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& host) {
+CheckOutcome scan(const std::string& path, std::string_view list, std::string_view number, CheckHost& host) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
     if (!fd)
         fail("open");
@@ -34,11 +34,14 @@ CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& h
         fail("fstat");
     if (!isReadableWorkingFile(st, programUser()))
         fail("not the working file", EPERM);
+    // A file of another size cannot hold the list; it fails here, before a line is read.
+    if (static_cast<std::size_t>(st.st_size) != list.size())
+        fail("not the list", EILSEQ);
 
     // A line longer than the number cannot match, so no more of it needs keeping; whether what
     // lies beyond is only trailing blanks is all the comparison has to know.
     LineReader reader(fd.get(), number.size());
-    reader.endAfter(static_cast<std::size_t>(st.st_size));
+    reader.expectContent(list);
     while (!reader.atEnd()) {
         const LineReader::Line line = reader.next();
         host.advanceGauge();
@@ -58,9 +61,10 @@ CheckOutcome scan(const std::string& path, std::string_view number, CheckHost& h
 
 } // namespace
 
-CheckOutcome runCheck(const std::string& path, std::string_view number, CheckHost& host) {
+CheckOutcome runCheck(const std::string& path, std::string_view list, std::string_view number,
+                      CheckHost& host) {
     try {
-        return scan(path, number, host);
+        return scan(path, list, number, host);
     } catch (...) {
         // Whatever went wrong, the user sees the same failure box; the error itself is not shown.
     }

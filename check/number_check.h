@@ -31,15 +31,19 @@ public:
 };
 
 // Scans the working file at `path` line by line for `number` (Windows-1251 bytes: series
-// letters followed by digits) and reports through `host`.
+// letters followed by digits) and reports through `host`. `list` is what the program wrote to
+// the file: the file must hold exactly these bytes. Each byte is compared as it is read, so the
+// answer always comes from the program's own list; a file that differs, ends early or runs on
+// fails the check, however it came to be (another program, a crash, a full disk).
 //
 // Counterfeit: the counterfeit box is shown while the file is still open; after it the file
 // is closed and the number copied to the clipboard. Not found: the file is closed, then the
 // not-found box shown. Any error (a missing file, anything but a regular file of this
-// process's user with one link (a symbolic link, another name of the same data),
-// a read error, a clipboard that cannot take the number, an exception from the host) ends
-// the scan and takes the failure path: the failure box, then the web site on "Да" or
+// process's user with one link (a symbolic link, another name of the same data), content other
+// than `list`, a read error, a clipboard that cannot take the number, an exception from the
+// host) ends the scan and takes the failure path: the failure box, then the web site on "Да" or
 // terminate otherwise. Never throws.
-CheckOutcome runCheck(const std::string& path, std::string_view number, CheckHost& host);
+CheckOutcome runCheck(const std::string& path, std::string_view list, std::string_view number,
+                      CheckHost& host);
 
 } // namespace bankolt

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = workingFilePath();
     require(writeAll(path, file), "the file is written");
     RecordingHost host;
-    const bankolt::CheckOutcome outcome = bankolt::runCheck(path, entered, host);
+    const bankolt::CheckOutcome outcome = bankolt::runCheck(path, file, entered, host);
 
     const bankolt::test::PlainResult expected = bankolt::test::plainCheck(file, entered);
     require(host.gauge == expected.linesRead, "the gauge counts every line read, up to the deciding one");

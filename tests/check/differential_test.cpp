@@ -99,7 +99,7 @@ TEST(Differential, CheckAgreesWithThePlainRule) {
         test::writeFile(path, data);
 
         CountingHost host;
-        const CheckOutcome outcome = runCheck(path, entered, host);
+        const CheckOutcome outcome = runCheck(path, data, entered, host);
         const test::PlainResult expected = test::plainCheck(data, entered);
 
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", number " << testing::PrintToString(entered)

@@ -166,5 +166,56 @@ TEST(LineReader, ReadErrorThrows) {
     EXPECT_THROW(reader.atEnd(), std::system_error);
 }
 
+struct ContentCase {
+    const char* name;
+    std::vector<std::string> pieces;    // what the file gives, read by read
+    std::vector<std::string> handedOut; // the lines read before the difference is found
+};
+
+void PrintTo(const ContentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineReaderContent : public testing::TestWithParam<ContentCase> {};
+
+// A file held to its content hands out no line that holds a difference, and never takes an
+// early end, or bytes beyond the content, for the end of the list.
+TEST_P(LineReaderContent, StopsAtTheFirstDifference) {
+    const std::string content = "ab\r\ncd\r\nef";
+    const UniqueFd fd = piecewise(GetParam().pieces);
+    LineReader reader(fd.get(), kAll);
+    reader.expectContent(content);
+    std::vector<std::string> lines;
+    EXPECT_THROW(
+        {
+            while (!reader.atEnd())
+                lines.emplace_back(reader.next().head);
+        },
+        ContentMismatch);
+    EXPECT_EQ(lines, GetParam().handedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Differences, LineReaderContent,
+    testing::Values(ContentCase{"empty", {}, {}},
+                    ContentCase{"ends_mid_line", {"ab\r\ncd\r\ne"}, {"ab", "cd"}},
+                    ContentCase{"ends_after_a_line_end", {"ab\r\ncd\r\n"}, {"ab", "cd"}},
+                    ContentCase{"ends_in_the_first_line", {"a"}, {}},
+                    ContentCase{"changed_byte", {"ab\r\ncx\r\nef"}, {}},
+                    ContentCase{"changed_in_a_later_read", {"ab\r\n", "cd\r\nxf"}, {"ab"}},
+                    ContentCase{"runs_on_in_the_same_read", {"ab\r\ncd\r\nef\r\ngh"}, {}}),
+    [](const testing::TestParamInfo<ContentCase>& param) { return param.param.name; });
+
+TEST(LineReader, ContentThatMatchesReadsAsUsual) {
+    const std::string content = "ab\r\ncd\r\nef";
+    const UniqueFd fd = piecewise({"ab\r\nc", "d\r\nef", "never read"});
+    LineReader reader(fd.get(), kAll);
+    reader.expectContent(content);
+    std::vector<std::string> lines;
+    while (!reader.atEnd())
+        lines.emplace_back(reader.next().head);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef"}));
+}
+
 } // namespace
 } // namespace bankolt

@@ -102,7 +102,7 @@ class NumberCheckList : public NumberCheck, public testing::WithParamInterface<L
 
 TEST_P(NumberCheckList, DecidesByTheFirstMatchingLine) {
     RecordingHost host(path, GetParam().entered);
-    EXPECT_EQ(runCheck(path, host.number, host), GetParam().outcome);
+    EXPECT_EQ(runCheck(path, numberList(), host.number, host), GetParam().outcome);
     EXPECT_EQ(host.gauge, GetParam().gauge);
     // The box shows while the file is open; the clipboard is written after it, the file closed.
     const Events expected = GetParam().outcome == CheckOutcome::Counterfeit
@@ -150,9 +150,10 @@ class NumberCheckFile : public NumberCheck, public testing::WithParamInterface<F
 
 TEST_P(NumberCheckFile, ReadsAnyWorkingFile) {
     removeWorkingFile(path);
-    test::writeFile(path, test::cp(GetParam().content.c_str()));
+    const std::string content = test::cp(GetParam().content.c_str());
+    test::writeFile(path, content);
     RecordingHost host(path, GetParam().entered);
-    EXPECT_EQ(runCheck(path, host.number, host), GetParam().outcome);
+    EXPECT_EQ(runCheck(path, content, host.number, host), GetParam().outcome);
     EXPECT_EQ(host.gauge, GetParam().gauge);
 }
 
@@ -189,7 +190,7 @@ TEST_P(NumberCheckUnreadable, TakesTheFailurePath) {
     for (const bool yes : {true, false}) {
         RecordingHost host(path, "АБ5329119");
         host.answerYes = yes;
-        EXPECT_EQ(runCheck(path, host.number, host), CheckOutcome::Failed);
+        EXPECT_EQ(runCheck(path, numberList(), host.number, host), CheckOutcome::Failed);
         EXPECT_EQ(host.gauge, 0);
         EXPECT_EQ(host.events, (Events{"failure", yes ? "webSite" : "terminate"}));
     }
@@ -214,10 +215,52 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const testing::TestParamInfo<Unreadable>& param) { return param.param.name; });
 
+struct Changed {
+    const char* name;
+    std::string (*change)(std::string list);
+};
+
+void PrintTo(const Changed& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NumberCheckChanged : public NumberCheck, public testing::WithParamInterface<Changed> {};
+
+// The file is the only thing a check reads, and anyone with the user's rights, a crash or a full
+// disk can change it during the run: a listed number must then fail openly, never come out as
+// "possibly genuine".
+TEST_P(NumberCheckChanged, ListedNumbersFailOpenly) {
+    const std::string changed = GetParam().change(std::string(numberList()));
+    removeWorkingFile(path);
+    test::writeFile(path, changed);
+    for (const char* listed : {"АБ5329119", "ЯЗ86491"}) { // the first line and the last
+        RecordingHost host(path, listed);
+        host.answerYes = true;
+        EXPECT_EQ(runCheck(path, numberList(), host.number, host), CheckOutcome::Failed) << listed;
+        EXPECT_EQ(host.events, (Events{"failure", "webSite"})) << listed;
+    }
+}
+
+std::string changeDigit(std::string list, std::size_t at) {
+    list[at] = list[at] == '0' ? '1' : '0';
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NumberCheckChanged,
+    testing::Values(Changed{"emptied", [](std::string) { return std::string(); }},
+                    Changed{"cut_to_half", [](std::string l) { return l.substr(0, l.size() / 2); }},
+                    // Same size, so only the bytes tell: a digit of the first line and of the last.
+                    Changed{"two_digits_changed",
+                            [](std::string l) { return changeDigit(changeDigit(l, 2), l.size() - 1); }},
+                    Changed{"one_line_more", [](std::string l) { return l + "\r\nАА1234"; }},
+                    Changed{"first_line_only", [](std::string l) { return l.substr(0, l.find('\r')); }}),
+    [](const testing::TestParamInfo<Changed>& param) { return param.param.name; });
+
 TEST_F(NumberCheck, ClipboardRefusalFollowsTheCounterfeitBox) {
     RecordingHost host(path, "АВ4766");
     host.clipboardThrows = true;
-    EXPECT_EQ(runCheck(path, host.number, host), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, numberList(), host.number, host), CheckOutcome::Failed);
     EXPECT_EQ(host.events, (Events{"counterfeit (open)", "clipboard", "failure", "webSite"}));
     EXPECT_EQ(host.gauge, 2);
 }
@@ -226,13 +269,13 @@ TEST_F(NumberCheck, ErrorFromTheWindowEndsTheScan) {
     RecordingHost host(path, "АВ476");
     host.failAtLine = 3;
     host.answerYes = false;
-    EXPECT_EQ(runCheck(path, host.number, host), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, numberList(), host.number, host), CheckOutcome::Failed);
     EXPECT_EQ(host.gauge, 3);
     EXPECT_EQ(host.events, (Events{"failure", "terminate"}));
 
     RecordingHost boxFails(path, "АВ476");
     boxFails.notFoundThrows = true;
-    EXPECT_EQ(runCheck(path, boxFails.number, boxFails), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, numberList(), boxFails.number, boxFails), CheckOutcome::Failed);
     EXPECT_EQ(boxFails.events, (Events{"notFound", "failure", "webSite"}));
 }
 
@@ -240,13 +283,13 @@ TEST_F(NumberCheck, ErrorsOfTheFailurePathStayInside) {
     RecordingHost boxFails(path, "АВ4766");
     boxFails.clipboardThrows = true;
     boxFails.failureBoxThrows = true;
-    EXPECT_EQ(runCheck(path, boxFails.number, boxFails), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, numberList(), boxFails.number, boxFails), CheckOutcome::Failed);
     EXPECT_EQ(boxFails.events, (Events{"counterfeit (open)", "clipboard", "failure"}));
 
     fs::remove(path);
     RecordingHost shellFails(path, "АВ4766");
     shellFails.webSiteThrows = true;
-    EXPECT_EQ(runCheck(path, shellFails.number, shellFails), CheckOutcome::Failed);
+    EXPECT_EQ(runCheck(path, numberList(), shellFails.number, shellFails), CheckOutcome::Failed);
     EXPECT_EQ(shellFails.events, (Events{"failure", "webSite"}));
 }
 

@@ -49,7 +49,7 @@ TEST_P(CommandAndWindow, GiveTheSameVerdict) {
     EXPECT_EQ(matcher.firstMatch(input.number), GetParam().line);
 
     test::QuietHost window;
-    const CheckOutcome outcome = runCheck(path, input.number, window);
+    const CheckOutcome outcome = runCheck(path, numberList(), input.number, window);
     if (GetParam().verdict == Verdict::Counterfeit) {
         EXPECT_EQ(outcome, CheckOutcome::Counterfeit);
         EXPECT_EQ(window.linesRead, GetParam().line); // the scan stops at the deciding line

@@ -4,6 +4,7 @@
 
 #include "check/cp1251.h"
 #include "check/number_check.h"
+#include "check/number_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
@@ -62,5 +63,5 @@ private:
 
 void MainWindow::runCheck(const QString& number) {
     WindowCheckHost host(number, *progressGauge);
-    bankolt::runCheck(workingFile_.toStdString(), utf8ToCp1251(number.toStdString()), host);
+    bankolt::runCheck(workingFile_, numberList(), utf8ToCp1251(number.toStdString()), host);
 }
