@@ -2,10 +2,12 @@
 
 #include "check/unique_fd.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -47,14 +49,14 @@ void setDosAttributes(int fd, const char* value) {
     (void)fsetxattr(fd, kAttributeName, value, std::char_traits<char>::length(value), 0);
 }
 
+// Any one of the marks: such a file is never replaced, unless it is a working file.
 bool isMarked(int attributes, mode_t mode) {
     return (mode & 0222) == 0 || (attributes >= 0 && (attributes & kMarks) != 0);
 }
 
-// A working file is ours alone: one name, our user, our marks. Anything else at the name may
-// be another file's data or another user's, and is neither trusted nor changed.
-bool isWorkingFile(int fd, const struct stat& st) {
-    return isReadableWorkingFile(st, geteuid()) && isMarked(dosAttributes(fd), st.st_mode);
+// All of the marks the program sets, together.
+bool hasWorkingMarks(int attributes, mode_t mode) {
+    return (mode & 0222) == 0 && attributes >= 0 && (attributes & kMarks) == kMarks;
 }
 
 // Removes a temporary name on every way out until the file has taken its real name.
@@ -90,6 +92,25 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool isFile(const struct stat& st, FileIdentity file) {
+    return file.inode != 0 && st.st_dev == file.device && st.st_ino == file.inode;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes a rename in `folder` last through a power loss. Some file systems cannot sync a
+// folder; the rename is then as safe as they make it, and nothing more can be done.
+void syncFolder(const std::string& folder) {
+    UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        (void)fsync(fd.get());
+}
+
 // Unlinks `path` only while the name still refers to the file open as `fd`, so that a name
 // replaced in the meantime is not removed in its place.
 void unlinkIfSame(const std::string& path, int fd) {
@@ -113,7 +134,7 @@ FileError cannotCreate(const std::string& path, int error) {
 
 } // namespace
 
-void writeWorkingFile(const std::string& path, std::string_view data) {
+FileIdentity writeWorkingFile(const std::string& path, std::string_view data) {
     // What stands at the name is looked at, never opened: a FIFO or a device could block or
     // act on an open, and the file's data is never written anyway.
     struct stat existing {};
@@ -128,8 +149,12 @@ void writeWorkingFile(const std::string& path, std::string_view data) {
         if (!S_ISREG(existing.st_mode))
             throw cannotCreate(path, EEXIST);
         // Root may replace a read-only file, so the marks are checked here, not left to the
-        // permission checks of the system.
-        if (isMarked(dosAttributes(path), existing.st_mode))
+        // permission checks of the system. A working file at the name is what a run that did
+        // not end left; its list is replaced by this one, which no check of it has to trust.
+        const int attributes = dosAttributes(path);
+        const bool leftover =
+            isReadableWorkingFile(existing, geteuid()) && hasWorkingMarks(attributes, existing.st_mode);
+        if (!leftover && isMarked(attributes, existing.st_mode))
             throw cannotCreate(path, EACCES);
     }
 
@@ -157,6 +182,13 @@ void writeWorkingFile(const std::string& path, std::string_view data) {
     // The attribute goes first: once the mode has no write bit, only root may still set it.
     setDosAttributes(fd.get(), "0x7");
     (void)fchmod(fd.get(), 0444);
+    // The data and the marks reach the disk before the name does: a power loss after the
+    // rename must not leave an empty or short file under the name.
+    if (fsync(fd.get()) != 0)
+        throw FileError("Stream write error");
+    struct stat made {};
+    if (fstat(fd.get(), &made) != 0)
+        throw cannotCreate(path, errno);
 
     // Where nothing stood at the name, nothing may be replaced now either: another copy that
     // started at the same moment keeps its file.
@@ -165,17 +197,59 @@ void writeWorkingFile(const std::string& path, std::string_view data) {
     if (result != 0)
         throw cannotCreate(path, errno);
     name.release();
+    syncFolder(folderOf(path));
+    return {made.st_dev, made.st_ino};
 }
 
-void removeWorkingFile(const std::string& path) noexcept {
+void removeWorkingFile(const std::string& path, FileIdentity written) noexcept {
     UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
     struct stat st {};
-    if (!fd || fstat(fd.get(), &st) != 0 || !isWorkingFile(fd.get(), st))
+    if (!fd || fstat(fd.get(), &st) != 0)
+        return;
+    // The file this run wrote is known by its identity too, for file systems that keep no
+    // user attributes and so cannot carry the marks that tell a working file.
+    const bool ours = isFile(st, written) && isReadableWorkingFile(st, geteuid());
+    if (!ours && !isWorkingFile(fd.get(), st))
         return;
     // The write bit first: setting a user attribute needs write permission.
     (void)fchmod(fd.get(), 0644);
     setDosAttributes(fd.get(), "0x20");
     unlinkIfSame(path, fd.get());
+}
+
+void removeStaleTemporaries(const std::string& path, const struct timespec& startedAt) noexcept {
+    const std::string folder = folderOf(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    auto isTemporaryName = [&](std::string_view name) {
+        // mkostemp's six characters are letters and digits.
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            return false;
+        for (const char c : name.substr(prefix.size())) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                return false;
+        }
+        return true;
+    };
+    auto isOlder = [&](const struct timespec& t) {
+        return t.tv_sec < startedAt.tv_sec || (t.tv_sec == startedAt.tv_sec && t.tv_nsec < startedAt.tv_nsec);
+    };
+    const uid_t user = geteuid();
+    while (const dirent* entry = readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const std::string name = folder + "/" + entry->d_name;
+        struct stat st {};
+        if (lstat(name.c_str(), &st) == 0 && isReadableWorkingFile(st, user) && isOlder(st.st_mtim))
+            (void)unlink(name.c_str());
+    }
+    closedir(dir);
+}
+
+bool isWorkingFile(int fd, const struct stat& st) {
+    return isReadableWorkingFile(st, geteuid()) && hasWorkingMarks(dosAttributes(fd), st.st_mode);
 }
 
 bool isReadableWorkingFile(const struct stat& st, uid_t user) {

@@ -26,33 +26,54 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Which file a name referred to when it was looked at.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 // Writes `data` to a new file in the folder of `path`, marks it read-only (mode 0444), hidden
-// and system, and gives it the name `path`. The data of a file already there is never written:
-// an unmarked regular file is replaced as a whole and keeps its data under any other name it has.
+// and system, and gives it the name `path`. The data and the name are synced to the disk before
+// and after the rename, so a power loss leaves either what stood at the name before or the
+// whole list, never a short one. The data of a file already there is never written: an unmarked
+// regular file is replaced as a whole and keeps its data under any other name it has, and so is
+// a working file left by a run that did not end (see isWorkingFile()), without a word.
+// Returns the identity of the file it wrote.
 //
 // Throws FileError:
 //  - "Cannot create file \"<absolute path>\". <system text>" when the new file cannot be created
 //    or cannot take the name (a file of another user in a sticky folder: "Operation not
-//    permitted"), when a file already there is marked (no write bits, or read-only/hidden/system
-//    in its attribute; checked explicitly because root ignores permission bits), or when the
-//    name is anything but a regular file (symbolic links, directories, FIFOs are never followed,
-//    opened or changed; a FIFO or device gives the text for EEXIST, "File exists"). The system
-//    text has trailing blanks, line ends and periods removed.
-//  - "Stream write error" when fewer bytes than asked were written (a full disk, a file size
-//    limit once SIGXFSZ is ignored); nothing is left behind, so no check can read a short list.
+//    permitted"), when a file already there is marked but is not a working file (no write bits,
+//    or read-only/hidden/system in its attribute: a user's own read-only file; checked
+//    explicitly because root ignores permission bits), or when the name is anything but a
+//    regular file (symbolic links, directories, FIFOs are never followed, opened or changed; a
+//    FIFO or device gives the text for EEXIST, "File exists"). The system text has trailing
+//    blanks, line ends and periods removed.
+//  - "Stream write error" when fewer bytes than asked were written, or could not be synced (a
+//    full disk, a file size limit once SIGXFSZ is ignored); nothing is left behind, so no check
+//    can read a short list.
 // Whatever stood at the name stays as it was whenever this fails.
-void writeWorkingFile(const std::string& path, std::string_view data);
+FileIdentity writeWorkingFile(const std::string& path, std::string_view data);
 
-// Deletes the working file: a regular file with one link, owned by this process's user and
-// marked, whether this run wrote it or an earlier run or another copy left it. Its marks are
+// Deletes the working file: the file `written` (what writeWorkingFile() returned this run), or
+// any working file of this user at the name (an earlier run's that did not end). Its marks are
 // cleared first (attribute 0x20, archive only; write bit back). Anything else at the name is
 // left alone, its mode and attribute included. Never throws; failures leave the file as it is.
-void removeWorkingFile(const std::string& path) noexcept;
+void removeWorkingFile(const std::string& path, FileIdentity written = {}) noexcept;
 
-// Whether a file, as fstat(2) describes it, may be read as the list: a regular file with one
-// link, owned by `user` (this process's effective user). Another name for the same data, or
-// another user's file, could be changed under the program while the checks trust it.
+// Removes what a write of the working file at `path` killed half-way left beside it: files named
+// like its temporaries, regular with one link, of this process's user, last changed before
+// `startedAt` (when the running program started, so that no write still going on loses its
+// file). Never throws.
+void removeStaleTemporaries(const std::string& path, const struct timespec& startedAt) noexcept;
+
 bool isReadableWorkingFile(const struct stat& st, uid_t user);
+
+// Whether an open file is a working file of this process's user, as only the program leaves
+// one: a regular file with one link, owned by this user, with no write bit and the read-only,
+// hidden and system bits together in its attribute. A user's own read-only file lacks the
+// attribute and is never taken for one.
+bool isWorkingFile(int fd, const struct stat& st);
 
 // The DOS attribute bits a file carries, or -1 when it has no readable attribute.
 // Does not follow symbolic links.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -117,7 +118,7 @@ TEST_F(WorkingFile, NeverReplacesAMarkedFile) {
     };
     const bool attributes = attributesWork();
     for (const Before& before :
-         {Before{0444, ""}, Before{0, ""}, Before{0444, "0x7"}, Before{0644, "0x7"}, Before{0644, "0x1"},
+         {Before{0444, ""}, Before{0, ""}, Before{0644, "0x7"}, Before{0644, "0x1"}, Before{0444, "0x1"},
           Before{0644, "0x2"}, Before{0644, "0x4"}, Before{0644, std::string("0x26\0", 5)}}) {
         SCOPED_TRACE(testing::Message() << std::oct << before.mode << ' ' << before.attribute);
         if (!before.attribute.empty() && !attributes)
@@ -140,6 +141,66 @@ TEST_F(WorkingFile, NeverReplacesAMarkedFile) {
             EXPECT_EQ(rawAttribute(path), before.attribute.empty() ? "<none>" : before.attribute);
         }
     }
+}
+
+// A run that was killed, or lost its power, left its working file: the next start writes the
+// list anew over it, without a box, whatever the leftover holds (an empty file after a power
+// loss, before the list was synced, in the programs of old).
+TEST_F(WorkingFile, ReplacesALeftoverWorkingFile) {
+    if (!attributesWork())
+        GTEST_SKIP() << "no user attributes on " << dir.path();
+    for (const std::string& leftover : {std::string(), std::string(numberList()).substr(0, 100)}) {
+        for (const char* attribute : {"0x7", "0x27"}) {
+            SCOPED_TRACE(testing::Message() << leftover.size() << " bytes, " << attribute);
+            test::writeFile(path, leftover);
+            setAttribute(path, attribute);
+            ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+            writeWorkingFile(path, numberList());
+
+            EXPECT_EQ(test::readFile(path), numberList());
+            EXPECT_EQ(modeOf(path), 0444u);
+            EXPECT_EQ(rawAttribute(path), "0x7");
+            EXPECT_EQ(entries(), Names{kWorkingFileName});
+            removeWorkingFile(path);
+        }
+    }
+}
+
+// What a write killed half-way leaves beside the name: removed at the next start when it is
+// the user's own, older than the start, and named as the write names its file.
+TEST_F(WorkingFile, RemovesStaleTemporariesOnly) {
+    const std::string stale = dir / "1000.bas.Ab3xYz";
+    const std::string recent = dir / "1000.bas.Qq1234";
+    const std::string unlike = dir / "1000.bas.notours";
+    const std::string linked = dir / "1000.bas.Lnk123";
+    const std::string precious = dir / "precious";
+    for (const std::string& name : {stale, recent, unlike, precious})
+        test::writeFile(name, "data");
+    ASSERT_EQ(link(precious.c_str(), linked.c_str()), 0);
+    ASSERT_EQ(mkdir((dir / "1000.bas.Dir123").c_str(), 0755), 0);
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const std::string& name : {stale, unlike, linked})
+        ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), old, 0), 0);
+    timespec started{};
+    ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &started), 0);
+    started.tv_sec -= 60; // the recent file is younger than this start
+
+    removeStaleTemporaries(path, started);
+
+    EXPECT_EQ(entries(), (Names{"1000.bas.Dir123", "1000.bas.Lnk123", "1000.bas.Qq1234", "1000.bas.notours",
+                                "precious"}));
+}
+
+// Where the file system keeps no user attributes, the file this run wrote carries only its
+// mode; the exit still knows it, by its identity, and deletes it.
+TEST_F(WorkingFile, ExitDeletesTheFileItWroteByItsIdentity) {
+    const FileIdentity written = writeWorkingFile(path, numberList());
+    (void)removexattr(path.c_str(), kAttribute);
+    removeWorkingFile(path);
+    EXPECT_EQ(entries(), Names{kWorkingFileName}) << "a file with the mode alone is not a working file";
+    removeWorkingFile(path, written);
+    EXPECT_EQ(entries(), Names{});
 }
 
 TEST_F(WorkingFile, MessageNamesTheFullPathOfARelativeName) {
@@ -352,6 +413,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorkingFileNotOurs,
                                          fs::rename(o, p);
                                      },
                                      0600, nullptr},
+                             // The user's own read-only file is no working file, whatever its name.
+                             NotOurs{"users_read_only_file",
+                                     [](const std::string& p, const std::string& o) {
+                                         fs::remove(p);
+                                         fs::rename(o, p);
+                                         ASSERT_EQ(chmod(p.c_str(), 0444), 0);
+                                     },
+                                     0444, nullptr},
                              NotOurs{"marked_file_of_other_user",
                                      [](const std::string& p, const std::string&) {
                                          ASSERT_EQ(chown(p.c_str(), test::kDaemon, test::kDaemon), 0);
@@ -365,10 +434,11 @@ TEST_F(WorkingFile, RemoveClearsTheMarksThenDeletes) {
     const bool attributes = attributesWork();
     for (const bool leftover : {false, true}) {
         SCOPED_TRACE(leftover ? "left by an earlier run" : "written by this run");
+        if (leftover && !attributes)
+            continue; // without the attribute, a leftover is not known for one
         if (leftover) {
             test::writeFile(path, "left by an earlier run");
-            if (attributes)
-                setAttribute(path, "0x7");
+            setAttribute(path, "0x7");
             ASSERT_EQ(chmod(path.c_str(), 0444), 0);
         } else {
             writeWorkingFile(path, numberList());
