@@ -42,6 +42,15 @@ FAILURE_TEXT = ("Приношу свои извинения за неудобс�
                 "\"Да\" - зайти сейчас, \"Нет\" - Выход.")
 
 
+def leave_users_read_only_file(program):
+    """A file of the user's own under the working file's name, read-only: never replaced."""
+    path = os.path.join(program.cwd, drive.WORKING_FILE)
+    with open(path, "w") as f:
+        f.write("notes\n")
+    os.chmod(path, 0o444)
+    return path
+
+
 def lines(text):
     """Box texts join their lines with CR; compare them line by line whatever the joiner."""
     return text.replace("\r\n", "\n").replace("\r", "\n")

@@ -7,34 +7,27 @@ import time
 
 import a11y
 import drive
-from base import APP_TITLE_BOX, CAPTION_RESULT, NUMBER_LIST, E2ETest
+from base import APP_TITLE_BOX, CAPTION_RESULT, E2ETest, leave_users_read_only_file
 from drive import WORKING_FILE
 from util import WaitTimeout, wait_for
 
 
-def leave_marked_list(program):
-    """A working file as a killed run of the same user leaves it: the list, marked."""
-    path = os.path.join(program.cwd, WORKING_FILE)
-    with open(NUMBER_LIST, "rb") as src, open(path, "wb") as dst:
-        dst.write(src.read())
-    os.chmod(path, 0o444)
-    drive.set_dos_attributes(program.desktop, path, "0x7")
-    return path
-
-
 class SignalsAtStartUp(E2ETest):
-    def test_signal_while_the_start_up_box_shows_ends_the_run_and_deletes_the_file(self):
+    def test_signal_while_the_start_up_box_shows_ends_the_run(self):
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
             with self.subTest(signal=sig.name):
                 program = self.program()
-                leftover = leave_marked_list(program)
+                users = leave_users_read_only_file(program)
                 program.start()
                 box = program.wait_window("^%s$" % APP_TITLE_BOX)
                 box.wait_active()
                 os.kill(program.pid, sig)
                 # The box closes by itself and the exit sequence runs: one signal is enough.
                 self.wait_exit(program)
-                self.assertFileGone(leftover)
+                # The user's file was never the program's: it stays as it was.
+                with open(users) as f:
+                    self.assertEqual(f.read(), "notes\n")
+                self.assertEqual(os.listdir(program.cwd), [WORKING_FILE])
 
 
 class SizeLimit(E2ETest):

@@ -1,11 +1,15 @@
 """What a person sees right after starting the program."""
 
 import os
+import shutil
+import signal
 import stat
+import subprocess
 
 import a11y
+import base
 import drive
-from base import APP_TITLE_BOX, CAPTION_RESULT, NUMBER_LIST, E2ETest
+from base import APP_TITLE_BOX, CAPTION_RESULT, NUMBER_LIST, E2ETest, leave_users_read_only_file
 from drive import APP_TITLE, WORKING_FILE
 from util import still_true, wait_for
 
@@ -93,9 +97,36 @@ class StartUp(E2ETest):
                  what="the program's icon back in the new tray")
 
 
+SOURCE_DIR = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def copies_running(binary):
+    """The process ids of every running copy of `binary`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.readlink("/proc/%s/exe" % pid) == os.path.realpath(binary):
+                found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+def check_number(test, run, letters, digits):
+    """Checks a number with the keyboard and returns the box's text, the box closed."""
+    run.type_number(letters, digits)
+    drive.keys(test.desktop, "Return")
+    box = run.wait_box()
+    text = box.text
+    box.press("OK" if box.caption == CAPTION_RESULT else "Да")
+    run.no_box_left()
+    return text
+
+
 class StartUpOverLeftovers(E2ETest):
-    """A working file that is already there and marked is never replaced: the error box says
-    so before the main window shows, and the program then runs on that file."""
+    """What a name already taken holds at start-up: a killed run's working file is replaced
+    without a word; anything else marked is never replaced, the error box says so before the
+    main window shows, and no check trusts it."""
 
     def assert_error_box_first(self, program):
         box_window = program.wait_window("^%s$" % APP_TITLE_BOX)
@@ -115,42 +146,99 @@ class StartUpOverLeftovers(E2ETest):
         wait_for(lambda: not box_window.is_viewable(), what="the error box to close")
         return self.attach(program)
 
-    def test_leftover_marked_file_gives_error_box_then_runs_and_is_deleted_at_exit(self):
-        program = self.program()
-        leftover = os.path.join(program.cwd, WORKING_FILE)
-        with open(NUMBER_LIST, "rb") as src, open(leftover, "wb") as dst:
-            dst.write(src.read())
-        os.chmod(leftover, 0o444)
-        drive.set_dos_attributes(self.desktop, leftover, "0x7")
-        run = self.assert_error_box_first(program.start())
-        # The leftover is the list, so checks give their usual answers.
-        run.type_number("аб", "5329119")
-        drive.keys(self.desktop, "Return")
-        box = run.wait_box(CAPTION_RESULT)
-        self.assertIn("ФАЛЬШИВКА", box.text)
-        box.press("OK")
-        run.no_box_left()
-        run.click_side_button("Выход")
-        self.wait_exit(program)
-        self.assertFileGone(leftover)
-
-    def test_second_copy_in_the_same_directory_reports_and_shares_the_file(self):
+    def test_a_killed_runs_file_is_replaced_without_a_box(self):
         first = self.launch()
-        second = self.assert_error_box_first(self.program(first.program.cwd).start())
-        self.assertTrue(first.program.running())
-        # The first copy's exit deletes the shared file: the second one's checks now fail.
-        # Both windows sit centred on the same spot; bring the first to the front.
-        first.window.activate()
-        first.window.wait_active()
-        first.click_side_button("Выход")
-        self.wait_exit(first.program)
-        self.assertFileGone(first.program.working_file)
-        second.window.activate()
-        second.window.wait_active()
-        second.type_number("ав", "476")
-        drive.keys(self.desktop, "Return")
-        box = second.wait_box()
-        self.assertIn("сбой", box.text)
-        box.press("Да")
-        second.no_box_left()
-        self.assertTrue(second.program.running())
+        folder = first.program.cwd
+        first.program.proc.send_signal(signal.SIGKILL)
+        first.program.proc.wait()
+        leftover = os.path.join(folder, WORKING_FILE)
+        self.assertTrue(os.path.exists(leftover), "a killed run leaves its file")
+        # Power lost before the list reached the disk: the leftover is empty.
+        os.chmod(leftover, 0o644)
+        with open(leftover, "wb"):
+            pass
+        os.chmod(leftover, 0o444)
+
+        run = self.launch(folder)
+        self.assertEqual(a11y.boxes(run.app), [], "no box at start-up")
+        with open(leftover, "rb") as f, open(NUMBER_LIST, "rb") as expected:
+            self.assertEqual(f.read(), expected.read())
+        self.assertEqual(check_number(self, run, "аб", "5329119").split("\n")[0],
+                         "У вас в руках ФАЛЬШИВКА - Звоните немедленно 02")
+        run.click_side_button("Выход")
+        self.wait_exit(run.program)
+        self.assertEqual(os.listdir(folder), [])
+
+    def test_a_users_read_only_file_is_refused_never_trusted_and_kept(self):
+        program = self.program()
+        users = leave_users_read_only_file(program)
+        run = self.assert_error_box_first(program.start())
+        # A listed number is not answered from the user's notes.
+        self.assertIn("сбой", check_number(self, run, "аб", "5329119"))
+        program.terminate()
+        self.wait_exit(program)
+        with open(users) as f:
+            self.assertEqual(f.read(), "notes\n")
+
+
+class SecondStart(E2ETest):
+    def launch_from_menu(self, cwd):
+        """What a menu does: the desktop entry's command, through gtk-launch, in `cwd`."""
+        apps = os.path.join(self.desktop.root, "menu", "applications")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(SOURCE_DIR, "assets/linux/org.example.Bankolt.desktop")) as f:
+            entry = f.read().replace("\nExec=bankolt\n", "\nExec=%s\n" % os.path.realpath(base.BINARY))
+        with open(os.path.join(apps, "org.example.Bankolt.desktop"), "w") as f:
+            f.write(entry)
+        env = self.desktop.env(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                               XDG_DATA_DIRS=os.path.dirname(apps) + ":/usr/share")
+        return subprocess.run(["gtk-launch", "org.example.Bankolt"], cwd=cwd, env=env,
+                              capture_output=True, text=True, timeout=60)
+
+    def test_a_second_start_brings_the_first_forward(self):
+        run = self.launch()
+        folder = run.program.cwd
+        before = os.stat(run.program.working_file)
+        run.click_side_button("Свернуть")
+        wait_for(run.window.is_minimised, what="the main window to be minimised")
+
+        launched = self.launch_from_menu(folder)
+        self.assertEqual(launched.returncode, 0, launched.stderr)
+        wait_for(lambda: not run.window.is_minimised(), what="the first copy to come back")
+        run.window.wait_active()
+        # One copy: the second has ended and left the first one's file alone.
+        wait_for(lambda: copies_running(base.BINARY) == [run.program.pid],
+                 what="the second copy to end")
+        after = os.stat(run.program.working_file)
+        self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
+        self.assertEqual(a11y.boxes(run.app), [], "no box at start-up")
+        self.assertIn("ФАЛЬШИВКА", check_number(self, run, "аб", "5329119"))
+
+    def test_a_copy_that_does_not_answer_is_reported(self):
+        run = self.launch()
+        run.program.proc.send_signal(signal.SIGSTOP)
+        self.addCleanup(lambda: run.program.proc.send_signal(signal.SIGCONT))
+        second = self.program(run.program.cwd)
+        second.start()
+        box = a11y.wait_box(a11y.application(second.pid), timeout=60)
+        self.assertEqual(box.text, "Bankolt уже запущен, но не отвечает.\n"
+                                   "Закройте запущенную программу и откройте её снова.")
+        box.press("OK")
+        self.assertEqual(second.wait_exit(), 1)
+        self.assertEqual(sorted(os.listdir(run.program.cwd)), [WORKING_FILE])
+
+
+class ForeignFolderName(E2ETest):
+    def test_a_folder_named_in_windows_1251_works(self):
+        # "Прог" in Windows-1251, as a folder copied from a Windows disk is named.
+        folder = os.path.join(os.fsencode(self.desktop.root), b"scratch", b"\xcf\xf0\xee\xe3")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        run = self.launch(os.fsdecode(folder))
+        self.assertEqual(a11y.boxes(run.app), [], "no box at start-up")
+        working = os.path.join(folder, WORKING_FILE.encode())
+        self.assertEqual(stat.S_IMODE(os.stat(working).st_mode), 0o444)
+        self.assertIn("ФАЛЬШИВКА", check_number(self, run, "аб", "5329119"))
+        run.click_side_button("Выход")
+        self.wait_exit(run.program)
+        self.assertEqual(os.listdir(folder), [])

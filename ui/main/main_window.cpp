@@ -16,10 +16,12 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QWindow>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace bankolt;
 
@@ -57,11 +59,13 @@ MainWindow::MainWindow(QWidget* parent) : toolkit::Form(parent) {
     connectCommands();
     // Captured once: the program never changes its current directory, and every later use
     // must name the same file even if something else does.
-    workingFile_ = QDir::current().absoluteFilePath(QString::fromLatin1(kWorkingFileName));
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    workingFile_ = error ? std::string(kWorkingFileName) : (folder / kWorkingFileName).string();
 }
 
 MainWindow::~MainWindow() {
-    removeWorkingFile(workingFile_.toStdString());
+    removeWorkingFile(workingFile_, writtenFile_);
 }
 
 void MainWindow::createControls() {
@@ -243,7 +247,7 @@ void MainWindow::connectCommands() {
 }
 
 void MainWindow::createWorkingFile() {
-    writeWorkingFile(workingFile_.toStdString(), numberList());
+    writtenFile_ = writeWorkingFile(workingFile_, numberList());
 }
 
 void MainWindow::setAboutWindow(AboutWindow* about) {

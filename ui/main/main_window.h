@@ -1,9 +1,12 @@
 #pragma once
 
+#include "check/working_file.h"
 #include "ui/toolkit/form.h"
 
 #include <QPointer>
 #include <QString>
+
+#include <string>
 
 class AboutWindow;
 class QAction;
@@ -34,7 +37,9 @@ public:
 
     // Writes the working file. May throw; the caller reports the error and goes on.
     void createWorkingFile();
-    QString workingFilePath() const { return workingFile_; }
+    // The file system's own bytes: a folder's name need not be valid in any encoding.
+    const std::string& workingFilePath() const { return workingFile_; }
+    bankolt::FileIdentity writtenWorkingFile() const { return writtenFile_; }
 
     // The window the about command shows over this one, dimmed until the user dismisses it.
     // Owned by the caller, who keeps it alive as long as this window.
@@ -108,7 +113,8 @@ private:
     // A press on the background picture drags the window.
     void startWindowDrag(Qt::MouseButton button);
 
-    QString workingFile_;
+    std::string workingFile_;
+    bankolt::FileIdentity writtenFile_;
     QPointer<AboutWindow> about_;
     QMenu* popupMenu_ = nullptr;
 };

@@ -12,6 +12,12 @@ inline constexpr char16_t kMainCaption[] = u"Bankolt";
 // desktops match the program's windows to them.
 inline constexpr char kApplicationId[] = "org.example.Bankolt";
 
+// Start-up's own answers where the program cannot run as asked.
+inline constexpr char kNoDisplay[] =
+    "bankolt: не найден дисплей: программе нужен рабочий стол (X11 или Wayland).\n";
+inline constexpr char16_t kOtherCopyUnreachable[] = u"Bankolt уже запущен, но не отвечает.\n"
+                                                    u"Закройте запущенную программу и откройте её снова.";
+
 // The author's web page, offered by the web site command and by the failure box.
 inline constexpr char kWebSite[] = "https://www.example.org/bankolt/";
 inline constexpr char kHelpFile[] = "help.htm";

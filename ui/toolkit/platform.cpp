@@ -2,8 +2,10 @@
 
 #include "ui/toolkit/x11.h"
 
+#include <QFile>
 #include <QGuiApplication>
 
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 namespace toolkit {
@@ -23,18 +25,50 @@ bool isWayland() {
     return name.startsWith(QLatin1String("wayland"));
 }
 
+// DISPLAY may name a server that has gone; only one that answers is worth choosing. Asked once:
+// start-up asks twice, and a connection costs a round trip to the server.
+bool xDisplayAnswers() {
+    static const bool answers = [] {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return false;
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const bool connected = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return connected;
+    }();
+    return answers;
+}
+
+// Where Wayland clients find the compositor: WAYLAND_DISPLAY (wayland-0 by default) in
+// XDG_RUNTIME_DIR, unless it is an absolute path.
+bool waylandSocketExists() {
+    QString name = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    if (!name.startsWith(QLatin1Char('/'))) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return false;
+        name = runtime + QLatin1Char('/') + name;
+    }
+    struct stat st {};
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 } // namespace
 
 bool preferX11() {
-    if (qEnvironmentVariableIsSet(kPlatformVariable) || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsSet(kPlatformVariable) || !xDisplayAnswers())
         return false;
-    // DISPLAY may name a server that has gone; only one that answers is worth choosing.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (answers)
-        qputenv(kPlatformVariable, "xcb");
-    return answers;
+    qputenv(kPlatformVariable, "xcb");
+    return true;
+}
+
+bool findDisplay() {
+    if (qEnvironmentVariableIsSet(kPlatformVariable) || xDisplayAnswers())
+        return true;
+    if (!waylandSocketExists())
+        return false;
+    qputenv(kPlatformVariable, "wayland");
+    return true;
 }
 
 void forgetPreferredPlatform() {

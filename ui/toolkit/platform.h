@@ -10,6 +10,12 @@ namespace toolkit {
 // is made; returns true when it made the choice.
 bool preferX11();
 
+// Whether the application object will find a display to open. A platform the user chose is taken
+// on trust; otherwise an X display must answer, or a Wayland compositor's socket exist, and with
+// only the latter Wayland is chosen (Qt would try X11 first and abort). Must run before the
+// application object is made; Qt itself ends the process where there is none.
+bool findDisplay();
+
 // Takes the choice back out of the environment once the application object has read it, so
 // that programs started from ours (the browser, the help viewer) choose for themselves.
 void forgetPreferredPlatform();
