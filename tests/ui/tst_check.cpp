@@ -1,7 +1,7 @@
 // The check as the window runs it: typed numbers, the three outcomes with their boxes, the
 // gauge, the clipboard and the failure path's two answers.
 
-#include "check/cp1251.h"
+#include "check/number_list.h"
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "windows_fixture.h"
@@ -24,12 +24,12 @@ void checkTyped(MainWindow* f, const QString& number) {
     pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
 }
 
-// Replaces the working file's list with `lines` (CRLF between them, Windows-1251 as the list is).
-void replaceList(const Windows& w, const QStringList& lines) {
+// Writes `bytes` into the working file, as another program with the user's rights could.
+void overwriteList(const Windows& w, const QByteArray& bytes) {
     QFile::setPermissions(w.workingFile(), QFile::ReadOwner | QFile::WriteOwner);
     QFile file(w.workingFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray::fromStdString(utf8ToCp1251(lines.join(QStringLiteral("\r\n")).toStdString())));
+    file.write(bytes);
 }
 
 void removeWorkingFile(const Windows& w) {
@@ -139,18 +139,30 @@ private Q_SLOTS:
         QVERIFY(!toolkit::terminateRequested());
     }
 
-    // The scan stops at the first line found in the number: on a short list the gauge shows
-    // where, which the real list's gauge cannot (it stops at 100 long before).
+    // The scan stops at the first line found in the number: "ГС4510" (line 74) decides before
+    // "ГС45100170" (line 107), and the gauge shows where.
     void firstMatchingLineDecides() {
         Windows w;
         MainWindow* f = w.main();
-        replaceList(w, {QStringLiteral("ЖЖ1"), QStringLiteral("ИН7039"), QStringLiteral("ИН70395791"),
-                        QStringLiteral("ЯЯ9")});
         BoxAnswerer boxes({QStringLiteral("OK")});
-        checkTyped(f, QStringLiteral("ин70395791"));
+        checkTyped(f, QStringLiteral("гс45100170"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
-        QCOMPARE(f->progressGauge->progress(), 2);
+        QCOMPARE(f->progressGauge->progress(), 74);
+    }
+
+    // The working file changed under the program, here one digit of the first line: the check
+    // fails openly instead of answering "possibly genuine" for the listed note.
+    void changedListFailsOpenly() {
+        Windows w;
+        QByteArray changed = QByteArray::fromRawData(numberList().data(), qsizetype(numberList().size()));
+        changed[2] = changed[2] == '0' ? '1' : '0';
+        overwriteList(w, changed);
+        OpenerRecorder opener;
+        BoxAnswerer boxes({QStringLiteral("Да")});
+        checkTyped(w.main(), QStringLiteral("аб5329119"));
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen()[0].text, text(texts::kFailure));
     }
 
     void notFound_data() {

@@ -107,10 +107,12 @@ private Q_SLOTS:
         QCOMPARE(readAll(file), listBytes());
     }
 
-    void markedFileIsKeptAndReported() {
+    // A read-only file of the user's own under the name is no working file: it is reported,
+    // kept as it is, and not deleted at the end either.
+    void usersReadOnlyFileIsKeptAndReported() {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("1000.bas"));
-        writeAll(file, "left by a killed run");
+        writeAll(file, "notes of the user's own");
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         CurrentDirectory here(dir.path());
         {
@@ -129,10 +131,9 @@ private Q_SLOTS:
             QCOMPARE(boxes.seen()[0].text, message + u'.');
             QCOMPARE(boxes.seen()[0].icon, QMessageBox::Critical);
             QCOMPARE(boxes.seen()[0].buttons, QStringList{QStringLiteral("OK")});
-            QCOMPARE(readAll(file), QByteArray("left by a killed run"));
+            QCOMPARE(readAll(file), QByteArray("notes of the user's own"));
         }
-        // The exit sequence deletes the leftover too.
-        QVERIFY(!QFile::exists(file));
+        QCOMPARE(readAll(file), QByteArray("notes of the user's own"));
     }
 
     void errorBoxAddsAPeriodOnlyWhereNeeded_data() {
