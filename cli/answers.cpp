@@ -1,5 +1,7 @@
 #include "cli/answers.h"
 
+#include "cli/printable.h"
+
 #include <cerrno>
 #include <charconv>
 #include <stdexcept>
@@ -46,7 +48,8 @@ void appendAnswer(std::string& out, AnswerFormat format, const InputNumber& inpu
     const bool valid = input.problem.empty();
     switch (format) {
     case AnswerFormat::Text:
-        out += input.shown;
+        // A number holds only letters and digits; what an invalid line holds may be anything.
+        out += valid ? input.shown : printable(input.shown);
         out += '\t';
         out += verdict(input, listLine);
         out += '\t';
