@@ -251,10 +251,10 @@ Options parseOptions(int argc, char** argv) {
 }
 
 // The built-in list goes through the same checks as any other, so that a list that passes
-// them is known to be read the way the built-in one is.
+// them is known to be read the way the built-in one is. --list-encoding is about --list only.
 ListMatcher loadList(const Options& options) {
     if (!options.listPath)
-        return ListMatcher(readNumberList(numberList(), options.listEncoding));
+        return ListMatcher(readNumberList(numberList(), ListEncoding::Cp1251));
     const UniqueFd fd(open(options.listPath->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd)
         throw std::system_error(errno, std::generic_category());

@@ -51,6 +51,7 @@ class ExitStatus(unittest.TestCase):
         (["-f", "/nonexistent/numbers", "АВ476"], "", 2, ["АВ476\tnot-found\t"]),
         (["-f", "/", "АВ476"], "", 2, ["АВ476\tnot-found\t"]),  # a directory cannot be read
         (["--list", "/nonexistent/list", "АВ4766"], "", 2, []),
+        (["--list-encoding=utf-8", "АВ4766"], "", 1, ["АВ4766\tcounterfeit\t2"]),  # for --list only
     ]
 
     def test_status_and_answers(self):
