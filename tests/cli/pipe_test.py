@@ -7,7 +7,6 @@ import argparse
 import json
 import os
 import re
-import resource
 import select
 import subprocess
 import sys
@@ -230,14 +229,19 @@ class ListRefused(unittest.TestCase):
                     self.assertIn(", строка %d: " % line, message)
 
     def test_many_blank_lines_cost_no_memory(self):
-        """50 MB of line ends used to be read into 2 GB of empty lines."""
-        limit = 256 << 20
-
-        def limit_memory():
-            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-
-        message = self.refused(b"\r\n" * (25 << 20), preexec_fn=limit_memory)
-        self.assertIn(", строка 1: ", message)
+        """50 MB of line ends used to be read into 2 GB of empty lines. The peak is measured
+        rather than limited: a sanitizer build cannot run under an address-space limit."""
+        path = self.write(b"\r\n" * (25 << 20))
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            process = subprocess.Popen([ARGS.binary, "--list", path, "АБ5329119"], stdin=subprocess.DEVNULL,
+                                       stdout=out, stderr=err)
+            _, status, usage = os.wait4(process.pid, 0)
+            process.returncode = os.waitstatus_to_exitcode(status)
+            out.seek(0)
+            err.seek(0)
+            self.assertEqual((process.returncode, out.read()), (2, b""))
+            self.assertIn(", строка 1: ", err.read().decode())
+        self.assertLess(usage.ru_maxrss, 128 << 10, "peak memory in KiB")
 
     def test_the_line_is_shown_as_text(self):
         message = self.refused("АБ5329119\r\nАБ12\x1b[2J34\x00\r\n".encode("cp1251"))
