@@ -18,6 +18,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <getopt.h>
+#include <iconv.h>
+#include <langinfo.h>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -91,6 +93,30 @@ struct Options {
     bool quiet = false;
 };
 
+// The system's text for `error`, in the user's language but in UTF-8 like all the rest we write:
+// a locale of another character set (ru_RU.KOI8-R) gives it in that one.
+std::string systemError(int error) {
+    const char* text = std::strerror(error);
+    const char* charset = nl_langinfo(CODESET);
+    const std::string_view name(charset);
+    if (name == "UTF-8" || name == "ANSI_X3.4-1968") // the latter is ASCII, the C locale's
+        return text;
+    const iconv_t converter = iconv_open("UTF-8", charset);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return text;
+    std::string utf8(4 * std::strlen(text), '\0');
+    char* in = const_cast<char*>(text); // iconv's signature; it does not write there
+    std::size_t inLeft = std::strlen(text);
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!converted)
+        return text;
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
 // Every message goes through here: what it quotes of the input or the command line reaches
 // the terminal only as printable text.
 void complain(const std::string& message) {
@@ -114,7 +140,7 @@ bool writeOut(std::string_view text) {
 // A reader that has gone (`| head`) has nobody left to tell; any other failure is reported.
 void writeFailed(int error) {
     if (error != EPIPE)
-        complain(std::string("ошибка записи: ") + std::strerror(error));
+        complain(std::string("ошибка записи: ") + systemError(error));
 }
 
 // For --help and --version: the text, then the end of the program.
@@ -323,7 +349,7 @@ private:
 
     void fileError(const std::string& name, int error) {
         trouble_ = true;
-        complain(name + ": " + std::strerror(error));
+        complain(name + ": " + systemError(error));
     }
 
     const Options& options_;
@@ -350,13 +376,13 @@ int run(int argc, char** argv) {
         complain(list + where + ": " + error.message());
         return kTrouble;
     } catch (const std::system_error& error) {
-        complain(list + ": " + std::strerror(error.code().value()));
+        complain(list + ": " + systemError(error.code().value()));
         return kTrouble;
     } catch (const std::bad_alloc&) {
-        complain(list + ": " + std::strerror(ENOMEM));
+        complain(list + ": " + systemError(ENOMEM));
         return kTrouble;
     } catch (const std::length_error&) { // more lines than the matcher can number
-        complain(list + ": " + std::strerror(EFBIG));
+        complain(list + ": " + systemError(EFBIG));
         return kTrouble;
     }
     try {

@@ -356,7 +356,7 @@ class Locale(unittest.TestCase):
         cls.dir = tempfile.TemporaryDirectory()
         # The machine need not have them generated: localedef builds them from the sources of
         # Debian's "locales" package into a folder that LOCPATH points to.
-        for source, charmap in (("ru_RU", "UTF-8"), ("tr_TR", "ISO-8859-9")):
+        for source, charmap in (("ru_RU", "UTF-8"), ("ru_RU", "KOI8-R"), ("tr_TR", "ISO-8859-9")):
             name = source + "." + charmap
             built = subprocess.run(["localedef", "-i", source, "-f", charmap,
                                     os.path.join(cls.dir.name, name)],
@@ -374,10 +374,13 @@ class Locale(unittest.TestCase):
         return dict(env, LOCPATH=self.dir.name, LC_ALL=locale)
 
     def test_system_errors_in_the_users_language(self):
-        result = run(["-f", "/nonexistent/numbers"], env=self.env("ru_RU.UTF-8"))
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.decode(),
-                         "bankolt-check: /nonexistent/numbers: Нет такого файла или каталога\n")
+        # In UTF-8, as everything the program writes, whatever the locale's character set.
+        for locale in ("ru_RU.UTF-8", "ru_RU.KOI8-R"):
+            with self.subTest(locale=locale):
+                result = run(["-f", "/nonexistent/numbers"], env=self.env(locale))
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(),
+                                 "bankolt-check: /nonexistent/numbers: Нет такого файла или каталога\n")
 
     def test_reading_does_not_depend_on_the_locale(self):
         legacy = "ав 4766\r\nЖЖ2".encode("cp1251")
