@@ -1,5 +1,7 @@
 #include "cli/answers.h"
 
+#include "cli/printable.h"
+
 #include <cerrno>
 #include <charconv>
 #include <stdexcept>
@@ -21,18 +23,24 @@ void appendDecimal(std::string& out, std::size_t value) {
 }
 
 // `text` is valid UTF-8, so only the quote, the backslash and control characters need escaping.
+// JSON requires it below U+0020 only; DEL and the C1 controls (U+0080 to U+009F, two bytes from
+// C2) are escaped too, so that JSON output shown on a terminal cannot steer it either.
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        auto code = static_cast<unsigned char>(ch);
+        const bool c1 = code == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (c1)
+            code = static_cast<unsigned char>(text[++i]);
         if (ch == '"' || ch == '\\') {
             out += '\\';
             out += ch;
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else if (code < 0x20 || code == 0x7F || c1) {
             out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
         } else {
             out += ch;
         }
@@ -46,7 +54,8 @@ void appendAnswer(std::string& out, AnswerFormat format, const InputNumber& inpu
     const bool valid = input.problem.empty();
     switch (format) {
     case AnswerFormat::Text:
-        out += input.shown;
+        // A number holds only letters and digits; what an invalid line holds may be anything.
+        out += valid ? input.shown : printable(input.shown);
         out += '\t';
         out += verdict(input, listLine);
         out += '\t';

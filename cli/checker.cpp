@@ -1,6 +1,11 @@
 #include "cli/checker.h"
 
 namespace bankolt::cli {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+} // namespace
 
 NumberChecker::NumberChecker(InputEncoding encoding, const ListMatcher& matcher, AnswerWriter& answers)
     : reader_(encoding), matcher_(matcher), answers_(answers) {}
@@ -39,8 +44,12 @@ void NumberChecker::checkLines(LineReader& lines, const Complaint& complain) {
 
         // Any other line, or one that is not whole in the buffer yet.
         const LineReader::Line line = lines.next();
-        ++lineNumber;
-        reader_.read(line.head, number_);
+        std::string_view text = line.head;
+        // Editors on Windows start a UTF-8 file with a byte-order mark; it is no part of the first
+        // number. Such a line never has the usual shape, so it always comes this way.
+        if (++lineNumber == 1 && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        reader_.read(text, number_);
         if (line.moreText) {
             // Whatever it holds: a bound on what one line may cost.
             number_.number.clear();

@@ -5,9 +5,12 @@
 #include "check/unique_fd.h"
 #include "cli/answers.h"
 #include "cli/checker.h"
+#include "cli/list_file.h"
 #include "cli/number_input.h"
+#include "cli/printable.h"
 #include "generated/version.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -15,9 +18,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <getopt.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <strings.h>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -45,10 +52,13 @@ A B C E H K M O P T X Y считаются похожими на них русс
   -f, --file=ФАЙЛ            читать номера из ФАЙЛА, по одному в строке;
                              «-» — стандартный ввод
       --encoding=КОДИРОВКА   кодировка номеров: utf-8 (по умолчанию) или cp1251
-      --list=ФАЙЛ            проверять по списку из ФАЙЛА (одна строка — один
-                             номер фальшивки) вместо встроенного
+      --list=ФАЙЛ            проверять по списку из ФАЙЛА вместо встроенного:
+                             в каждой строке номер фальшивки — две заглавные
+                             буквы серии и от 4 до 9 цифр; список с другими
+                             строками не принимается
       --list-encoding=КОДИРОВКА
-                             кодировка списка: cp1251 (по умолчанию) или utf-8
+                             кодировка списка: utf-8 или cp1251; без этого
+                             параметра она определяется по списку
       --json                 выводить строки JSON с полями number, verdict, line
                              (и reason для строки, которая не является номером)
   -q, --quiet                выводить только номера фальшивок
@@ -60,12 +70,13 @@ A B C E H K M O P T X Y считаются похожими на них русс
   counterfeit   фальшивка: с номером совпала строка списка (её номер указан)
   not-found     номера в списке нет
   invalid       это не номер; причина выводится в стандартный поток ошибок
+Управляющие символы ввода показываются как \xHH, обратная косая черта — как \\.
 
 Код возврата:
   0  фальшивок не найдено
   1  найдена хотя бы одна фальшивка
-  2  ошибка в параметрах, ошибка чтения или записи, или строка, которая не
-     является номером (даже если найдены и фальшивки)
+  2  ошибка в параметрах, список не принят, ошибка чтения или записи, или
+     строка, которая не является номером (даже если найдены и фальшивки)
 )";
 
 struct Source {
@@ -77,13 +88,67 @@ struct Options {
     std::vector<Source> sources; // in command-line order
     InputEncoding encoding = InputEncoding::Utf8;
     std::optional<std::string> listPath;
-    ListEncoding listEncoding = ListEncoding::Cp1251;
+    std::optional<ListEncoding> listEncoding; // found from the list itself when not given
     bool json = false;
     bool quiet = false;
 };
 
+// The system's text for `error`, in the user's language but in UTF-8 like all the rest we write:
+// a locale of another character set (ru_RU.KOI8-R) gives it in that one.
+std::string systemError(int error) {
+    const char* text = std::strerror(error);
+    const char* charset = nl_langinfo(CODESET);
+    const std::string_view name(charset);
+    if (name == "UTF-8" || name == "ANSI_X3.4-1968") // the latter is ASCII, the C locale's
+        return text;
+    const iconv_t converter = iconv_open("UTF-8", charset);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return text;
+    std::string utf8(4 * std::strlen(text), '\0');
+    char* in = const_cast<char*>(text); // iconv's signature; it does not write there
+    std::size_t inLeft = std::strlen(text);
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!converted)
+        return text;
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
+// Every message goes through here: what it quotes of the input or the command line reaches
+// the terminal only as printable text.
 void complain(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    const std::string line = std::string(kProgram) + ": " + printable(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// Writes all of `text` to standard output; false, with errno set, when that fails.
+bool writeOut(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A reader that has gone (`| head`) has nobody left to tell; any other failure is reported.
+void writeFailed(int error) {
+    if (error != EPIPE)
+        complain(std::string("ошибка записи: ") + systemError(error));
+}
+
+// For --help and --version: the text, then the end of the program.
+[[noreturn]] void answerAndExit(std::string_view text) {
+    if (writeOut(text))
+        std::exit(kNothingFound);
+    writeFailed(errno);
+    std::exit(kTrouble);
 }
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -92,34 +157,86 @@ void complain(const std::string& message) {
     std::exit(kTrouble);
 }
 
+// Case is compared in ASCII: the user's locale may have its own idea of it (in Turkish, 'I' is
+// not the capital of 'i').
+bool sameName(std::string_view name, std::string_view lowerCase) {
+    return std::equal(name.begin(), name.end(), lowerCase.begin(), lowerCase.end(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
 // Whether an encoding's name is UTF-8 rather than Windows-1251; any other name ends the program.
 bool namesUtf8(const char* name) {
-    if (strcasecmp(name, "utf-8") == 0 || strcasecmp(name, "utf8") == 0)
+    if (sameName(name, "utf-8") || sameName(name, "utf8"))
         return true;
-    if (strcasecmp(name, "cp1251") == 0 || strcasecmp(name, "windows-1251") == 0)
+    if (sameName(name, "cp1251") || sameName(name, "windows-1251"))
         return false;
     usageError(std::string("неизвестная кодировка «") + name + "»: нужна utf-8 или cp1251");
 }
 
+enum { kEncoding = 256, kList, kListEncoding, kJson };
+const option kLong[] = {
+    {"file", required_argument, nullptr, 'f'},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"list", required_argument, nullptr, kList},
+    {"list-encoding", required_argument, nullptr, kListEncoding},
+    {"json", no_argument, nullptr, kJson},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The long option that getopt_long took `code` for.
+std::string longName(int code) {
+    for (const option* o = kLong; o->name; ++o) {
+        if (o->val == code)
+            return std::string("--") + o->name;
+    }
+    return "?";
+}
+
+// How the option that getopt_long turned down was written: `argument` is where it stands,
+// `code` is getopt_long's optopt.
+std::string writtenOption(std::string_view argument, int code) {
+    if (argument.starts_with("--"))
+        return std::string(argument.substr(0, argument.find('=')));
+    return std::string("-") + static_cast<char>(code);
+}
+
+// What is wrong with an option getopt_long turned down, said the way its own messages say it
+// (we print them ourselves, in the program's language).
+[[noreturn]] void badOption(std::string_view argument, int code) {
+    const std::string written = writtenOption(argument, code);
+    if (!argument.starts_with("--")) // a short option
+        usageError("неизвестный параметр «" + written + "»");
+    if (code != 0) // a long option that was recognised, with "=VALUE" it takes none of
+        usageError("для параметра «" + longName(code) + "» нельзя использовать аргумент");
+    // Unknown, or the beginning of more than one: getopt_long tells these apart only in its
+    // own messages.
+    const std::string_view given = std::string_view(written).substr(2);
+    std::string candidates;
+    int count = 0;
+    for (const option* o = kLong; o->name; ++o) {
+        if (!given.empty() && std::string_view(o->name).starts_with(given))
+            candidates += std::string(count++ ? " «--" : "«--") + o->name + "»";
+    }
+    if (count > 1)
+        usageError("двусмысленный параметр «" + written + "»; возможные варианты: " + candidates);
+    usageError("неизвестный параметр «" + written + "»");
+}
+
 Options parseOptions(int argc, char** argv) {
-    enum { kEncoding = 256, kList, kListEncoding, kJson };
-    static const option kLong[] = {
-        {"file", required_argument, nullptr, 'f'},
-        {"encoding", required_argument, nullptr, kEncoding},
-        {"list", required_argument, nullptr, kList},
-        {"list-encoding", required_argument, nullptr, kListEncoding},
-        {"json", no_argument, nullptr, kJson},
-        {"quiet", no_argument, nullptr, 'q'},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
-    };
     Options options;
     opterr = 0; // our own messages, in the program's language
     // The leading '-' hands over numbers where they stand among the options, so numbers and
     // files are checked in the order given; ':' reports a missing value apart.
     int opt;
-    while ((opt = getopt_long(argc, argv, "-:f:qhV", kLong, nullptr)) != -1) {
+    int before = optind;
+    // The argument getopt_long has just looked at: optind stays on a group of short options
+    // ("-qx") until its last one.
+    auto current = [&] { return std::string_view(argv[optind == before ? optind : optind - 1]); };
+    for (; (opt = getopt_long(argc, argv, "-:f:qhV", kLong, nullptr)) != -1; before = optind) {
         switch (opt) {
         case 1:
             options.sources.push_back({false, optarg});
@@ -143,15 +260,13 @@ Options parseOptions(int argc, char** argv) {
             options.quiet = true;
             break;
         case 'h':
-            std::fputs(kHelp, stdout);
-            std::exit(std::fflush(stdout) == 0 ? kNothingFound : kTrouble);
+            answerAndExit(kHelp);
         case 'V':
-            std::printf("%s %s\n", kProgram, BANKOLT_VERSION);
-            std::exit(std::fflush(stdout) == 0 ? kNothingFound : kTrouble);
+            answerAndExit(std::string(kProgram) + " " + BANKOLT_VERSION + "\n");
         case ':':
-            usageError(std::string("параметру «") + argv[optind - 1] + "» нужно значение");
+            usageError("параметру «" + writtenOption(current(), optopt) + "» нужно значение");
         default:
-            usageError(std::string("неизвестный параметр «") + argv[optind - 1] + "»");
+            badOption(current(), optopt);
         }
     }
     for (int i = optind; i < argc; ++i) // after "--"
@@ -161,13 +276,15 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
+// The built-in list goes through the same checks as any other, so that a list that passes
+// them is known to be read the way the built-in one is. --list-encoding is about --list only.
 ListMatcher loadList(const Options& options) {
     if (!options.listPath)
-        return ListMatcher(readListLines(numberList(), ListEncoding::Cp1251, kLongestNumber));
+        return ListMatcher(readNumberList(numberList(), ListEncoding::Cp1251));
     const UniqueFd fd(open(options.listPath->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd)
         throw std::system_error(errno, std::generic_category());
-    return ListMatcher(readListLines(fd.get(), options.listEncoding, kLongestNumber));
+    return ListMatcher(readNumberList(fd.get(), options.listEncoding));
 }
 
 class Checker {
@@ -232,7 +349,7 @@ private:
 
     void fileError(const std::string& name, int error) {
         trouble_ = true;
-        complain(name + ": " + std::strerror(error));
+        complain(name + ": " + systemError(error));
     }
 
     const Options& options_;
@@ -242,25 +359,36 @@ private:
 };
 
 int run(int argc, char** argv) {
-    // Only the system's error texts follow the user's language; everything else is byte-exact.
-    std::setlocale(LC_MESSAGES, "");
+    // The system's error texts in the user's language and character set (with the messages alone
+    // they come transliterated into ASCII). Nothing of our own depends on the locale: numbers,
+    // encodings and options are read byte by byte, and our texts are UTF-8 whatever it says.
+    std::setlocale(LC_ALL, "");
     // A reader that goes away is an error to report by the exit status, not a signal to die of.
     std::signal(SIGPIPE, SIG_IGN);
 
     const Options options = parseOptions(argc, argv);
     std::optional<ListMatcher> matcher;
+    const std::string list = options.listPath ? "список «" + *options.listPath + "»" : "встроенный список";
     try {
         matcher.emplace(loadList(options));
+    } catch (const ListError& error) {
+        const std::string where = error.line() ? ", строка " + std::to_string(error.line()) : "";
+        complain(list + where + ": " + error.message());
+        return kTrouble;
     } catch (const std::system_error& error) {
-        complain("список «" + options.listPath.value_or("") + "»: " + std::strerror(error.code().value()));
+        complain(list + ": " + systemError(error.code().value()));
+        return kTrouble;
+    } catch (const std::bad_alloc&) {
+        complain(list + ": " + systemError(ENOMEM));
+        return kTrouble;
+    } catch (const std::length_error&) { // more lines than the matcher can number
+        complain(list + ": " + systemError(EFBIG));
         return kTrouble;
     }
     try {
         return Checker(options, *matcher).run();
     } catch (const WriteError& error) {
-        // The reader has gone (`| head`): nobody is left to tell.
-        if (error.code().value() != EPIPE)
-            complain(std::string("ошибка записи: ") + std::strerror(error.code().value()));
+        writeFailed(error.code().value());
         return kTrouble;
     }
 }

@@ -11,40 +11,6 @@ namespace {
 
 constexpr std::size_t kMostDigits = kLongestNumber - 2;
 
-// The length of the well-formed UTF-8 sequence at the front of `s`, with its character in `ch`;
-// 0 when there is none (a stray, overlong or truncated sequence, a surrogate, beyond U+10FFFF).
-std::size_t decode(std::string_view s, char32_t& ch) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    std::size_t length;
-    if (lead < 0x80) {
-        ch = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        ch = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        ch = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        ch = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(s[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
-    if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 bool isBlank(char32_t ch) {
     return ch == ' ' || ch == '\t';
 }
@@ -61,7 +27,7 @@ std::string shownText(std::string_view line, InputEncoding encoding) {
     }
     for (std::size_t i = 0; i < line.size();) {
         char32_t ch;
-        const std::size_t length = decode(line.substr(i), ch);
+        const std::size_t length = decodeUtf8(line.substr(i), ch);
         if (length == 0) {
             text += "\uFFFD";
             ++i;
@@ -108,6 +74,38 @@ const char* normalise(std::string& bytes) {
 
 } // namespace
 
+std::size_t decodeUtf8(std::string_view s, char32_t& ch) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    std::size_t length;
+    if (lead < 0x80) {
+        ch = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        ch = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        ch = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        ch = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(s[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
+    if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 NumberReader::NumberReader(InputEncoding encoding) : encoding_(encoding) {
     // One conversion of all of them: each character becomes one byte, '?' when it has no code.
     std::string characters;
@@ -150,7 +148,7 @@ bool NumberReader::toCp1251(std::string_view line, std::string& bytes) const {
             continue;
         }
         char32_t ch;
-        const std::size_t length = decode(line.substr(i), ch);
+        const std::size_t length = decodeUtf8(line.substr(i), ch);
         if (length == 0)
             return false;
         i += length;

@@ -25,6 +25,10 @@ struct InputNumber {
     std::string problem; // why the line is not a number (Russian, UTF-8); empty when it is one
 };
 
+// The length of the well-formed UTF-8 sequence at the front of `s`, with its character in `ch`;
+// 0 when there is none (a stray, overlong or truncated sequence, a surrogate, beyond U+10FFFF).
+std::size_t decodeUtf8(std::string_view s, char32_t& ch);
+
 // A line of the usual shape read the fast way, kept in words (check/words.h) for
 // ListMatcher::mayMatch and for the answer; bytes past the sizes mean nothing.
 struct UsualNumber {

@@ -5,7 +5,9 @@
 #   lib/bankolt/bankolt             the program; help.htm beside it is a link, since the help
 #                                   command looks for the page in the program's own folder
 #   share/bankolt/help.htm          the help page itself
-#   share/applications, share/metainfo, share/icons/hicolor, share/man/man1
+#   share/applications, share/metainfo, share/icons/hicolor
+#   share/man/man1                  the man pages, in English
+#   share/man/ru/man1               bankolt-check's page in Russian, the language of its messages
 include(GNUInstallDirs)
 
 set(BANKOLT_APP_ID org.example.Bankolt)
@@ -49,22 +51,27 @@ install(FILES ${staged}/${BANKOLT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTA
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 # Man pages go out compressed, without a name or time stamp in the gzip header so that two builds
-# give the same bytes.
+# give the same bytes. `folder` is the page's place under the man folder: man1 for the default
+# (English) pages, ru/man1 for the Russian ones, which man shows in a Russian locale.
 find_program(GZIP gzip REQUIRED)
-configure_file(${linux_sources}/bankolt.1.in ${staged}/bankolt.1 @ONLY)
-set(man_pages ${staged}/bankolt.1)
-if(EXISTS ${PROJECT_SOURCE_DIR}/cli/bankolt-check.1)
-  list(APPEND man_pages ${PROJECT_SOURCE_DIR}/cli/bankolt-check.1)
-endif()
-set(compressed_man_pages "")
-foreach(page IN LISTS man_pages)
-  get_filename_component(name ${page} NAME)
-  add_custom_command(OUTPUT ${staged}/${name}.gz
-                     COMMAND ${GZIP} -9 -n -c ${page} > ${staged}/${name}.gz
-                     DEPENDS ${page}
-                     COMMENT "Compressing the man page ${name}"
+function(bankolt_man_page source folder)
+  get_filename_component(name ${source} NAME)
+  string(REPLACE ".ru.1" ".1" name ${name})
+  set(compressed ${staged}/${folder}/${name}.gz)
+  file(MAKE_DIRECTORY ${staged}/${folder})
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND ${GZIP} -9 -n -c ${source} > ${compressed}
+                     DEPENDS ${source}
+                     COMMENT "Compressing the man page ${folder}/${name}"
                      VERBATIM)
-  list(APPEND compressed_man_pages ${staged}/${name}.gz)
-endforeach()
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder})
+  set_property(GLOBAL APPEND PROPERTY BANKOLT_MAN_PAGES ${compressed})
+endfunction()
+configure_file(${linux_sources}/bankolt.1.in ${staged}/bankolt.1 @ONLY)
+bankolt_man_page(${staged}/bankolt.1 man1)
+if(EXISTS ${PROJECT_SOURCE_DIR}/cli/bankolt-check.1)
+  bankolt_man_page(${PROJECT_SOURCE_DIR}/cli/bankolt-check.1 man1)
+  bankolt_man_page(${PROJECT_SOURCE_DIR}/cli/bankolt-check.ru.1 ru/man1)
+endif()
+get_property(compressed_man_pages GLOBAL PROPERTY BANKOLT_MAN_PAGES)
 add_custom_target(bankolt_man_pages ALL DEPENDS ${compressed_man_pages})
-install(FILES ${compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

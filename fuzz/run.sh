@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(line_reader matching list_matcher number_check cp1251_to_utf8 utf8_to_cp1251)
+[ ${#targets[@]} -gt 0 ] || targets=(line_reader matching list_matcher number_check cp1251_to_utf8 utf8_to_cp1251 list_file)
 
 mkdir -p build-fuzz/findings
 for target in "${targets[@]}"; do

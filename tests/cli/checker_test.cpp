@@ -32,7 +32,7 @@ struct Answers {
 };
 
 // The general reading alone: each line (ended by LF, or CR LF) through NumberReader::read and
-// ListMatcher::firstMatch, blank lines skipped.
+// ListMatcher::firstMatch, blank lines skipped, a byte-order mark before the first line too.
 Answers lineByLine(std::string_view data, InputEncoding encoding, const ListMatcher& matcher,
                    AnswerFormat format, bool counterfeitOnly) {
     const NumberReader reader(encoding);
@@ -44,6 +44,8 @@ Answers lineByLine(std::string_view data, InputEncoding encoding, const ListMatc
         data.remove_prefix(lf == data.npos ? data.size() : lf + 1);
         if (lf != data.npos && line.ends_with('\r'))
             line.remove_suffix(1);
+        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) // a byte-order mark
+            line.remove_prefix(3);
         reader.read(line, input);
         if (input.empty)
             continue;
@@ -186,7 +188,8 @@ TEST_P(UsualAndGeneralLines, GiveTheSameAnswers) {
                 listed.push_back(encode(line));
         }
         const ListMatcher matcher(list.lines);
-        const std::string data = makeInput(random, letters, odd, listed, 20000);
+        // Files saved by editors on Windows begin with a byte-order mark.
+        const std::string data = "\xEF\xBB\xBF" + makeInput(random, letters, odd, listed, 20000);
         for (const auto& [format, counterfeitOnly] :
              {std::pair{AnswerFormat::Text, false}, std::pair{AnswerFormat::Json, false},
               std::pair{AnswerFormat::Number, true}}) {

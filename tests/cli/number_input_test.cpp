@@ -105,19 +105,25 @@ TEST_P(AppendAnswer, WritesOneLinePerNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, AppendAnswer,
-    testing::Values(AnswerCase{AnswerFormat::Text, "аб5329119", 1, "АБ5329119\tcounterfeit\t1\n"},
-                    AnswerCase{AnswerFormat::Text, "АВ476", 0, "АВ476\tnot-found\t\n"},
-                    AnswerCase{AnswerFormat::Text, "xyz", 0, "xyz\tinvalid\t\n"},
-                    AnswerCase{AnswerFormat::Number, "аб5329119", 284, "АБ5329119\n"},
-                    AnswerCase{AnswerFormat::Json, "аб5329119", 284,
-                               "{\"number\":\"АБ5329119\",\"verdict\":\"counterfeit\",\"line\":284}\n"},
-                    AnswerCase{AnswerFormat::Json, "АВ476", 0,
-                               "{\"number\":\"АВ476\",\"verdict\":\"not-found\",\"line\":null}\n"},
-                    // What an invalid line holds is escaped, control characters included.
-                    AnswerCase{
-                        AnswerFormat::Json, "\"a\\b\"\x01\x7f", 0,
-                        "{\"number\":\"\\\"a\\\\b\\\"\\u0001\\u007f\",\"verdict\":\"invalid\",\"line\":null,"
-                        "\"reason\":\"номер должен начинаться с двух букв серии\"}\n"}));
+    testing::Values(
+        AnswerCase{AnswerFormat::Text, "аб5329119", 1, "АБ5329119\tcounterfeit\t1\n"},
+        AnswerCase{AnswerFormat::Text, "АВ476", 0, "АВ476\tnot-found\t\n"},
+        AnswerCase{AnswerFormat::Text, "xyz", 0, "xyz\tinvalid\t\n"},
+        AnswerCase{AnswerFormat::Number, "аб5329119", 284, "АБ5329119\n"},
+        AnswerCase{AnswerFormat::Json, "аб5329119", 284,
+                   "{\"number\":\"АБ5329119\",\"verdict\":\"counterfeit\",\"line\":284}\n"},
+        AnswerCase{AnswerFormat::Json, "АВ476", 0,
+                   "{\"number\":\"АВ476\",\"verdict\":\"not-found\",\"line\":null}\n"},
+        // What an invalid line holds is escaped, control characters included.
+        AnswerCase{AnswerFormat::Json, "\"a\\b\"\x01\x7f", 0,
+                   "{\"number\":\"\\\"a\\\\b\\\"\\u0001\\u007f\",\"verdict\":\"invalid\",\"line\":null,"
+                   "\"reason\":\"номер должен начинаться с двух букв серии\"}\n"},
+        // C1 controls too, which JSON allows as they are; the characters after them stay.
+        AnswerCase{AnswerFormat::Json, "\xC2\x9B\xC2\xA0\xC3\x80", 0,
+                   "{\"number\":\"\\u009b\xC2\xA0\xC3\x80\",\"verdict\":\"invalid\",\"line\":null,"
+                   "\"reason\":\"номер должен начинаться с двух букв серии\"}\n"},
+        // The text answer shows the line's control characters escaped.
+        AnswerCase{AnswerFormat::Text, "\x1b[2J\\\xC2\x9B", 0, "\\x1b[2J\\\\\\u009b\tinvalid\t\n"}));
 
 } // namespace
 } // namespace bankolt::cli

@@ -5,6 +5,7 @@
 #include "check/number_check.h"
 #include "check/number_list.h"
 #include "check/working_file.h"
+#include "cli/list_file.h"
 #include "cli/number_input.h"
 #include "test_support.h"
 #include "tests/support/quiet_host.h"
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_P(CommandAndWindow, GiveTheSameVerdict) {
-    const ListMatcher matcher(readListLines(numberList(), ListEncoding::Cp1251, kLongestNumber));
+    const ListMatcher matcher(readNumberList(numberList(), std::nullopt));
     InputNumber input;
     NumberReader(InputEncoding::Utf8).read(GetParam().input, input);
     if (GetParam().verdict == Verdict::Invalid) {

@@ -72,11 +72,15 @@ class InstallTree(unittest.TestCase):
                                   int.from_bytes(head[20:24], "big")), (size, size))
 
     def test_man_pages_are_compressed_and_read_without_warnings(self):
-        for name in ["bankolt", "bankolt-check"]:
-            with self.subTest(page=name):
-                page = self.path("share/man/man1/%s.1.gz" % name)
+        # The default pages are English; bankolt-check's messages are Russian, so is its other page.
+        for folder, name, heading in [("man1", "bankolt", ".SH NAME"), ("man1", "bankolt-check", ".SH NAME"),
+                                      ("ru/man1", "bankolt-check", ".SH ИМЯ")]:
+            with self.subTest(page=folder + "/" + name):
+                page = self.path("share/man/%s/%s.1.gz" % (folder, name))
                 with gzip.open(page, "rt", encoding="utf-8") as f:
-                    self.assertIn(".TH %s 1" % name.upper(), f.read().upper())
+                    text = f.read()
+                self.assertIn(".TH %s 1" % name.upper(), text.upper())
+                self.assertIn(heading, text)
                 out = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",
                                       page], capture_output=True, text=True,
                                      env=dict(os.environ, LC_ALL="C.UTF-8", MANROFFSEQ=""))

@@ -278,6 +278,7 @@ class InstalledPackage(unittest.TestCase):
                      "/usr/share/icons/hicolor/64x64/apps/%s.png" % APP_ID,
                      "/usr/share/man/man1/bankolt.1.gz",
                      "/usr/bin/bankolt-check", "/usr/share/man/man1/bankolt-check.1.gz",
+                     "/usr/share/man/ru/man1/bankolt-check.1.gz",
                      "/usr/share/doc/bankolt/copyright"]:
             with self.subTest(path=path):
                 self.assertIn(path, INSTALLED)
