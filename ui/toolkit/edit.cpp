@@ -144,7 +144,7 @@ void Edit::keyPressEvent(QKeyEvent* event) {
         // A character or Backspace that the filter turned away: the screen reader has echoed
         // the key, and would otherwise leave the user guessing why nothing changed.
         if (isReadOnly() && (*typed == U'\b' || *typed >= U' '))
-            announceRefusal();
+            announceRefusal(*typed);
     }
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
@@ -164,8 +164,10 @@ QString Edit::accessibleDescriptionNow() const {
     return hint + QStringLiteral(": ") + characters.join(u' ');
 }
 
-void Edit::announceRefusal() {
-    if (!refusalNotice_.isEmpty())
+void Edit::announceRefusal(char32_t character) {
+    if (shownRefusalApplies_ && shownRefusalApplies_(character))
+        Q_EMIT refusalShown(shownRefusal_);
+    else if (!refusalNotice_.isEmpty())
         announce(this, refusalNotice_);
 }
 
