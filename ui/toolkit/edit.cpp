@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QValidator>
 
 namespace toolkit {
@@ -221,7 +222,29 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
         paste->disconnect(this);
         connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
     }
+    // Qt gives the field back the keyboard when the menu closes without telling assistive
+    // technology, which has followed the focus into the menu: it is told, so a screen reader says
+    // where the user is again.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
+    });
     menu->popup(event->globalPos());
+    // Opened from the keyboard, the menu starts on its first item that can be chosen, so that the
+    // keyboard and a screen reader are inside the menu at once.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const auto actions = menu->actions();
+        for (QAction* action : actions) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

@@ -4,6 +4,7 @@
 #include "ui/toolkit/platform.h"
 #include "ui/toolkit/skin_manager.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -329,6 +330,9 @@ void HintManager::showNotice(QWidget* control, const QString& text) {
     notice_->move(placeBelow(control->mapToGlobal(QPoint(0, control->height())), notice_->size(), 2));
     notice_->show();
     notice_->raise();
+    // Qt tells assistive technology of no tool-tip window that shows; this one is to be heard.
+    QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
     noticeTimer_.start(hidePause_);
 }
 
