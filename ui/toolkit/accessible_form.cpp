@@ -27,6 +27,20 @@ class AccessibleForm : public QAccessibleWidget {
 public:
     explicit AccessibleForm(Form* form) : QAccessibleWidget(form) {}
 
+    // A window, as Qt's own windows are: the platform then reports its activation and its loss,
+    // on a minimise too, as the window's own, named by its name.
+    QAccessible::Role role() const override {
+        return widget()->isWindow() ? QAccessible::Window : QAccessibleWidget::role();
+    }
+
+    // Qt names a minimised window by its icon text, which ours leave empty; the window is
+    // named by its title in every state, so the minimise is reported for the window known.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->isWindow() && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+
     int childCount() const override { return int(children().size()); }
 
     QAccessibleInterface* child(int index) const override { return accessibleAt(children(), index); }
