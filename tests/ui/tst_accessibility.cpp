@@ -141,6 +141,28 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(origin.x() + 180, origin.y() + 90), nullptr);
     }
 
+    // The platform reports a window's activation and its loss (a minimise among them) only for
+    // a window, and names it as the window is named then: a form is a window named by its title
+    // whether minimised or not, and a control hidden on it is not among its children.
+    void aFormIsAWindowNamedByItsTitleWithItsShownControlsOnly() {
+        toolkit::Form form;
+        form.setWindowTitle(QStringLiteral("Bankolt"));
+        form.setFixedSize(200, 100);
+        auto* shown = new QPushButton(QStringLiteral("Очистить"), &form);
+        auto* hidden = new QPushButton(QStringLiteral("OK"), &form);
+        hidden->hide();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->childCount(), 1);
+        QCOMPARE(window->child(0)->object(), shown);
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(hidden)), -1);
+        form.showMinimized();
+        QTRY_VERIFY(form.isMinimized());
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Bankolt"));
+    }
+
     void openPopUpMenuHasItsPlaceAmongTheApplicationsChildren() {
         toolkit::Form form;
         form.setFixedSize(200, 100);
