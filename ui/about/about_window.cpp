@@ -16,14 +16,18 @@ AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
     // The window itself holds the keyboard focus while it is active: its keys close it, and a
     // screen reader, following the focus, reads what the picture says.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("О программе"));
-    setAccessibleDescription(
+    // The words the picture shows, for whoever cannot read them there.
+    const QString shownText =
         QStringLiteral("Программа способная определить подлинность купюры достоинством в 1000 "
                        "рублей. Обладая понятно интуитивным интерфейсом Вы быстро освоите "
-                       "работу в программе!"));
+                       "работу в программе!");
+    setAccessibleName(QStringLiteral("О программе"));
+    setAccessibleDescription(shownText);
 
     picture = new toolkit::Image(this);
     picture->setObjectName(QStringLiteral("picture"));
+    // Named, it is no decoration: the pointer on it hears what it says.
+    picture->setAccessibleName(shownText);
     picture->setGeometry(0, 0, 349, 198);
     connect(picture, &toolkit::Image::clicked, this, &AboutWindow::dismiss);
 }
