@@ -163,6 +163,28 @@ private Q_SLOTS:
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Bankolt"));
     }
 
+    // A picture with a name says something (About's words); one without is decoration, which
+    // neither the tree nor the pointer finds.
+    void aNamedPictureIsReadAnUnnamedOneIsNot() {
+        toolkit::Form form;
+        form.setFixedSize(200, 100);
+        auto* decoration = new toolkit::Image(&form);
+        decoration->setGeometry(0, 0, 100, 100);
+        auto* telling = new toolkit::Image(&form);
+        telling->setGeometry(100, 0, 100, 100);
+        telling->setAccessibleName(QStringLiteral("Программа способная определить подлинность купюры"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->childCount(), 1);
+        QCOMPARE(window->child(0)->object(), telling);
+        const QPoint origin = form.mapToGlobal(QPoint(0, 0));
+        QAccessibleInterface* atTelling = window->childAt(origin.x() + 150, origin.y() + 50);
+        QVERIFY(atTelling != nullptr);
+        QCOMPARE(atTelling->text(QAccessible::Name), telling->accessibleName());
+        QCOMPARE(window->childAt(origin.x() + 50, origin.y() + 50), nullptr);
+    }
+
     void openPopUpMenuHasItsPlaceAmongTheApplicationsChildren() {
         toolkit::Form form;
         form.setFixedSize(200, 100);

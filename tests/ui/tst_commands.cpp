@@ -159,10 +159,12 @@ private Q_SLOTS:
         QAccessibleInterface* about = QAccessible::queryAccessibleInterface(w.about());
         QVERIFY(about != nullptr);
         QCOMPARE(about->text(QAccessible::Name), QStringLiteral("О программе"));
-        QCOMPARE(
-            about->text(QAccessible::Description),
+        const QString shown =
             QStringLiteral("Программа способная определить подлинность купюры достоинством в 1000 рублей. "
-                           "Обладая понятно интуитивным интерфейсом Вы быстро освоите работу в программе!"));
+                           "Обладая понятно интуитивным интерфейсом Вы быстро освоите работу в программе!");
+        QCOMPARE(about->text(QAccessible::Description), shown);
+        // The picture too, for the pointer resting on it.
+        QCOMPARE(w.about()->picture->accessibleName(), shown);
     }
 
     void desktopCloseRequestHidesAboutAndLeavesTheMainWindowDimmed() {
