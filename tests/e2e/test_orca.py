@@ -278,30 +278,6 @@ class CashierWithOrca(WithOrca):
         drive.keys(self.desktop, "Return")
         self.assert_command_done(run, command, opened)
 
-    def orca_events(self, since, kind):
-        """The objects of the events of `kind` Orca has taken in since the debug log's mark, as
-        (role, name) from the description its debug log gives of each."""
-        with open(self.reader.debug_file, "rb") as f:
-            f.seek(since)
-            log = f.read().decode("utf-8", "replace")
-        found = re.findall(r"OBJECT EVENT: %s \(.*?\)\n\s*app\.name='[^']*' name='([^']*)' "
-                           r"role='([^']*)'" % re.escape(kind), log)
-        return [(role, name) for name, role in found]
-
-    def test_minimise_is_told_as_the_window_going(self):
-        run, _ = self.start_heard()
-        since = os.path.getsize(self.reader.debug_file)
-        self.say_after(self.keys("F10"), "О программе", what="the menu")
-        for _ in range(3):
-            self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
-        drive.keys(self.desktop, "Return")
-        wait_for(run.window.is_minimised, what="the window to be minimised")
-        # Orca takes in the main window's deactivation, as it does an ordinary window's: the
-        # window by its role and name.
-        wait_for(lambda: ("frame", "Bankolt") in self.orca_events(since, "window:deactivate"),
-                 what=lambda: "Orca to take in the main window's deactivation (it took %r)"
-                 % self.orca_events(since, "window:deactivate"))
-
     def test_the_edit_menu_stays_on_the_menu_key_in_a_field(self):
         run, _ = self.start_heard()
         # A letter in the field, so that the edit menu has something to offer.

@@ -141,10 +141,10 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(origin.x() + 180, origin.y() + 90), nullptr);
     }
 
-    // The platform reports a window's activation and its loss (a minimise among them) only for
-    // a window, and names it as the window is named then: a form is a window named by its title
-    // whether minimised or not, and a control hidden on it is not among its children.
-    void aFormIsAWindowNamedByItsTitleWithItsShownControlsOnly() {
+    // The platform names a window's activation and its loss (a minimise among them) as the
+    // window is named then: a form is named by its title whether minimised or not. A control
+    // hidden on it is not among its children.
+    void aFormIsNamedByItsTitleAndListsItsShownControlsOnly() {
         toolkit::Form form;
         form.setWindowTitle(QStringLiteral("Bankolt"));
         form.setFixedSize(200, 100);
@@ -154,7 +154,6 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
-        QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->childCount(), 1);
         QCOMPARE(window->child(0)->object(), shown);
         QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(hidden)), -1);

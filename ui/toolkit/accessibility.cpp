@@ -162,15 +162,6 @@ void filterUpdate(QAccessibleEvent* event) {
         if (qobject_cast<Edit*>(event->object()) && event->object() != reportedFocus)
             return;
         break;
-    case QAccessible::StateChanged:
-        // The platform reports a window's activation and its loss (a minimise too) from the
-        // window system's own events. Qt's report of the change would tell it a second time, and
-        // also when a menu of the window closes, where a screen reader then leaves the control
-        // the keyboard is on for the window itself.
-        if (qobject_cast<Form*>(event->object()) &&
-            static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active)
-            return;
-        break;
     default:
         break;
     }

@@ -27,14 +27,9 @@ class AccessibleForm : public QAccessibleWidget {
 public:
     explicit AccessibleForm(Form* form) : QAccessibleWidget(form) {}
 
-    // A window, as Qt's own windows are: the platform then reports its activation and its loss,
-    // on a minimise too, as the window's own, named by its name.
-    QAccessible::Role role() const override {
-        return widget()->isWindow() ? QAccessible::Window : QAccessibleWidget::role();
-    }
-
-    // Qt names a minimised window by its icon text, which ours leave empty; the window is
-    // named by its title in every state, so the minimise is reported for the window known.
+    // Qt names a minimised window by its icon text, which ours leave empty; the window is named
+    // by its title in every state, so that the loss of the activation a minimise brings is
+    // reported for the window the screen reader knows.
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->isWindow() && widget()->accessibleName().isEmpty())
             return widget()->windowTitle();
