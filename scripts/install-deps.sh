@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
-       libgtest-dev googletest fonts-liberation)
+       libgtest-dev googletest fonts-liberation qt6-translations-l10n)
 run=(xdg-utils)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
       x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux

@@ -5,11 +5,11 @@ import a11y
 from base import CAPTION_RESULT, COUNTERFEIT_TEXT, E2ETest, lines
 from util import wait_for
 
-# role, accessible name, accessible description (the control's hint)
+# role, accessible name, accessible description (the control's hint): the controls of the
+# window as it starts; the result field joins them after a check
 CONTROLS = [
     ("text", "Серия", "Вводим две буковки"),
     ("text", "Цифры", "Вводим циферки"),
-    ("text", "Введенный номерок", "Последний введенный номерок"),
     ("progress bar", "Прогресс", "Прогресс сверки с базой номеров"),
     ("push button", "OK", None),
     ("push button", "Очистить", None),
@@ -68,6 +68,10 @@ class ScreenReader(E2ETest):
         result = wait_for(lambda: a11y.find_all(run.app, "text", "Введенный номерок",
                                                 showing=True), what="the result field")[0]
         self.assertEqual(a11y.text(result), "АБ5329119")
+        self.assertTrue(result.description.startswith("Последний введенный номерок"))
+        # The entry fields lie hidden beneath it, and out of the tree, until Clear.
+        self.assertEqual(a11y.find_all(run.form, "text", "Серия"), [])
+        self.assertEqual(a11y.find_all(run.form, "text", "Цифры"), [])
         wait_for(lambda: a11y.has_state(run.clear, "focused"), what="Clear to take the focus")
         with self.subTest("gauge"):
             self.pending("gauge-value")

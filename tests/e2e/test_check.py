@@ -1,6 +1,7 @@
 """Checking a number from the keyboard: the three outcomes, as a cashier meets them."""
 
 import os
+import time
 
 import a11y
 import drive
@@ -91,21 +92,24 @@ class Check(E2ETest):
                         self.pending("gauge-value")
                         self.assertEqual(run.gauge_value(), 100)
 
-    def test_gauge_adds_up_over_checks_without_clear(self):
-        self.pending("gauge-value")
+    def test_after_a_check_the_entry_fields_wait_for_clear(self):
         run = self.launch()
         run.type_number("ав", "4766")
         drive.keys(self.desktop, "Return")
         run.wait_box(CAPTION_RESULT).press("OK")
         self.assert_checked(run, "АВ4766")
-        self.assertEqual(run.gauge_value(), 2)
-        # Tab from Clear reaches the series, then the digits field, beneath the result field.
-        drive.keys(self.desktop, "Tab", "Tab")
-        wait_for(lambda: a11y.has_state(run.digits, "focused"), what="the digits field focused")
+        wait_for(lambda: a11y.has_state(run.clear, "focused"), what="Clear focused")
+        # The entry fields lie hidden beneath the result field: Tab from Clear reaches the
+        # result field, and Enter there checks nothing again.
+        drive.keys(self.desktop, "Tab")
+        result = a11y.find(run.form, "text", "Введенный номерок")
+        wait_for(lambda: a11y.has_state(result, "focused"), what="the result field focused")
         drive.keys(self.desktop, "Return")
-        run.wait_box(CAPTION_RESULT).press("OK")
-        run.no_box_left()
-        wait_for(lambda: run.gauge_value() == 4, what="the gauge to reach 4")
+        time.sleep(1)
+        self.assertEqual(a11y.boxes(run.app), [])
+        # Clear brings them back for the next number.
+        drive.keys(self.desktop, "Tab", "space")
+        wait_for(lambda: a11y.has_state(run.series, "focused"), what="the series field focused")
 
 
 class Failure(E2ETest):

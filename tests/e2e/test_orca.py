@@ -53,6 +53,11 @@ class WithOrca(E2ETest):
             cls.reader.stop()
             cls.reader = None
 
+    def launch(self, cwd=None):
+        # The cashier's desktop speaks Russian, as Orca does here: so does what Qt itself shows.
+        program = self.program(cwd).start(LANG="ru_RU.UTF-8", LANGUAGE="ru")
+        return self.attach(program)
+
     def start_heard(self):
         """Starts the program; returns it and what Orca said until it fell silent."""
         since = self.reader.mark()
@@ -112,6 +117,16 @@ REFUSED = [
     ("digits", "аб", "Cyrillic_be", "Не принято. Только цифры"),
 ]
 
+# A capital is a Russian letter typed the wrong way: the notice says how to type it, and shows.
+CAPITAL_NOTICE = "Не принято. Нужны строчные буквы: выключите Caps Lock и не держите Shift"
+
+# The fields' edit menu, as Qt's Russian translation names its items.
+EDIT_ITEMS = re.compile("Отменить|Повторить|Вырезать|Копировать|Вставить|Удалить|Выделить вс")
+
+# What the About picture says, as its description.
+ABOUT_TEXT = ("Программа способная определить подлинность купюры достоинством в 1000 рублей. "
+              "Обладая понятно интуитивным интерфейсом Вы быстро освоите работу в программе!")
+
 # The side buttons' hints, top to bottom.
 SIDE_HINTS = ["О Программе", "Перейти на сайт", "Показать справку", "Свернуть приложение",
               "Выйти из программы"]
@@ -166,18 +181,15 @@ class CashierWithOrca(WithOrca):
         wait_for(lambda: a11y.has_state(run.clear, "focused"), what="Clear to take the focus")
         return during, after
 
-    def test_after_a_check_every_field_keeps_its_name_and_the_number_is_spoken_whole(self):
+    def test_after_a_check_the_result_field_is_next_and_the_number_is_spoken_whole(self):
         for letters, digits, _gauge in CHECKED:
             number = (letters + digits).upper()
             with self.subTest(number), self.fresh() as run:
                 self.reader.wait_said("Вводим две буковки", 0)
                 self.check_and_acknowledge(run, letters, digits)
-                series = self.say_after(self.keys("Tab"), "Вводим две буковки")
-                self.assertRegex(series, in_order("Серия", "текст"))
-                self.assertNotIn("Введенный номерок", series)
-                digits_said = self.say_after(self.keys("Tab"), "Вводим циферки")
-                self.assertRegex(digits_said, in_order("Цифры", "текст"))
+                # The entry fields lie hidden beneath it: Tab from Clear goes straight to it.
                 result = self.say_after(self.keys("Tab"), "Последний введенный номерок")
+                self.assertNotRegex(result, "Серия|Цифры|Вводим")
                 self.assertRegex(result, in_order("Введенный номерок", "текст", number))
                 # Every time the number is read, it is read whole, its last digit included ...
                 for spoken in re.findall(re.escape(number[:-1]) + r"\w*", result):
@@ -239,24 +251,119 @@ class CashierWithOrca(WithOrca):
             self.assertNotIn("изображение", self.reader.settle(since))
 
     def test_every_menu_command_is_reached_by_keyboard_and_spoken(self):
-        for downs, name, command in MENU:
-            with self.subTest(command), self.fresh() as run:
+        # From Clear by the menu key, and from the series field, where the focus starts and the
+        # menu key opens the edit menu, by F10.
+        for route in ("Menu", "F10"):
+            for downs, name, command in MENU:
+                with self.subTest(command, route=route), self.fresh() as run:
+                    self.reader.wait_said("Вводим две буковки", 0)
+                    if route == "Menu":
+                        self.say_after(self.keys("shift+Tab"), "Очистка полей ввода",
+                                       what="Clear focused")
+                    self.run_menu_command(run, route, downs, name, command)
+
+    def run_menu_command(self, run, key, downs, name, command):
+        """Opens the commands with `key`, walks down to the item and runs it."""
+        # The menu opens on its first item, which is spoken at once.
+        said = self.say_after(self.keys(key), "О программе", what="the first item")
+        for _ in range(downs):
+            said = self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
+        self.assertIn(name, said)
+        # Where am I: the item's place in the menu.
+        where = self.say_after(self.keys("KP_Enter"), re.compile(r"\d+ в 5"),
+                               what="the item's position")
+        self.assertIn("%d в 5" % (downs + 1), where)
+        self.assertIn(name, where)
+        opened = len(self.desktop.opened())
+        drive.keys(self.desktop, "Return")
+        self.assert_command_done(run, command, opened)
+
+    def test_the_edit_menu_stays_on_the_menu_key_in_a_field(self):
+        run, _ = self.start_heard()
+        # A letter in the field, so that the edit menu has something to offer.
+        self.type_keys("а")
+        for key in ("Menu", "shift+F10"):
+            with self.subTest(key):
+                # In Russian, opened on its first item that can be chosen.
+                said = self.say_after(self.keys(key), EDIT_ITEMS,
+                                      what="the edit menu")
+                self.assertNotIn("О программе", said)
+                self.assertNotRegex(said, "Undo|Select")
+                self.say_after(self.keys("Escape"), "Вводим две буковки",
+                               what="back in the series field")
+                self.assertTrue(a11y.has_state(run.series, "focused"))
+
+    def open_about_from_the_keyboard(self, run):
+        """Opens About by F10 and Enter; returns its X window and what Orca said."""
+        self.say_after(self.keys("F10"), "О программе", what="the menu's first item")
+        said = self.say_after(self.keys("Return"), "освоите работу в программе",
+                              what="the About window's text")
+        about = wait_for(lambda: [w for w in run.program.windows()
+                                  if w != run.window and drive.is_top_level(w)],
+                         what="the About window")[0]
+        about.wait_active()
+        return about, said
+
+    def test_about_is_announced_and_its_keys_close_it(self):
+        for key in ("Escape", "Return", "space"):
+            with self.subTest(key), self.fresh() as run:
                 self.reader.wait_said("Вводим две буковки", 0)
-                self.say_after(self.keys("shift+Tab"), "Очистка полей ввода",
-                               what="Clear focused")
-                # The menu key opens the menu on its first item, which is spoken at once.
-                said = self.say_after(self.keys("Menu"), "О программе", what="the first item")
-                for _ in range(downs):
-                    said = self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
-                self.assertIn(name, said)
-                # Where am I: the item's place in the menu.
-                where = self.say_after(self.keys("KP_Enter"), re.compile(r"\d+ в 5"),
-                                       what="the item's position")
-                self.assertIn("%d в 5" % (downs + 1), where)
-                self.assertIn(name, where)
-                opened = len(self.desktop.opened())
-                drive.keys(self.desktop, "Return")
-                self.assert_command_done(run, command, opened)
+                about, said = self.open_about_from_the_keyboard(run)
+                # Its name, then what its picture says; never the control it covers.
+                self.assertRegex(said, in_order("О программе", *ABOUT_TEXT.split(". ")))
+                self.assertNotIn("Вводим две буковки", said[said.rindex("О программе"):])
+                if key == "Escape":
+                    # The pointer on the picture hears what it says.
+                    since = self.reader.mark()
+                    drive.move_pointer(self.desktop, *about.point(175, 120))
+                    self.reader.wait_said("освоите работу в программе", since,
+                                          what="the picture under the pointer")
+                said = self.say_after(self.keys(key), "Вводим две буковки",
+                                      what="the focus back in the field")
+                wait_for(lambda: not about.is_viewable(), what="About to close")
+                wait_for(lambda: run.window.opacity() == drive.OPAQUE,
+                         what="the main window opaque again")
+                run.window.wait_active()
+                self.assertTrue(a11y.has_state(run.series, "focused"))
+
+    def test_after_a_check_only_the_result_field_is_heard_where_it_lies(self):
+        run, _ = self.start_heard()
+        self.check_and_acknowledge(run, "ав", "476")
+        # Tab from the result field goes back to Clear (OK is disabled), never into the entry
+        # fields beneath it ...
+        self.say_after(self.keys("Tab"), "Последний введенный номерок")
+        said = self.say_after(self.keys("Tab"), "Очистка полей ввода", what="Clear again")
+        self.assertNotRegex(said, "Серия|Цифры|Вводим")
+        # ... and the pointer on it hears it alone, wherever on it the pointer rests.
+        for xy in ((20, 106), (90, 106)):  # over the series, then over the digits
+            said = self.point_at(run, xy, "Введенный номерок", "the result field")
+            self.assertNotRegex(said, "Серия|Цифры")
+            drive.move_pointer(self.desktop, *run.point(base.BACKGROUND))
+            self.reader.settle(self.reader.mark())
+
+    def test_a_capital_letter_says_how_to_type_it_and_shows_it(self):
+        for key in ("shift+Cyrillic_ef", "Cyrillic_EF"):
+            with self.subTest(key), self.fresh() as run:
+                self.reader.wait_said("Вводим две буковки", 0)
+                windows_before = run.program.popups()
+                said = self.say_after(self.keys(key), CAPITAL_NOTICE, what="the capital's notice")
+                self.assertIn("уведомление " + CAPITAL_NOTICE, said)
+                self.assertNotIn("Только русские буквы", said)
+                self.assertEqual(a11y.text(run.series), "")
+                # Shown as a hint below the field, for the eyes too.
+                notice = wait_for(lambda: [w for w in run.program.popups()
+                                           if w not in windows_before],
+                                  what="the notice on screen")[0]
+                field_x, field_y, _, field_h = a11y.extents(run.series)
+                x, y, _, _ = notice.geometry()
+                self.assertTrue(0 <= y - (field_y + field_h) < 10 and abs(x - field_x) < 10,
+                                "the notice at %d,%d, the field at %r"
+                                % (x, y, a11y.extents(run.series)))
+                self.shot("capital-notice")
+                # The letter typed as it should be goes in, and the notice goes away.
+                self.type_keys("ф")
+                wait_for(lambda: a11y.text(run.series) == "Ф", what="the letter to enter")
+                wait_for(lambda: not notice.is_viewable(), what="the notice to go")
 
     def assert_command_done(self, run, command, opened_before):
         if command == "about":

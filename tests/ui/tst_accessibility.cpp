@@ -141,6 +141,49 @@ private Q_SLOTS:
         QCOMPARE(window->childAt(origin.x() + 180, origin.y() + 90), nullptr);
     }
 
+    // The platform names a window's activation and its loss (a minimise among them) as the
+    // window is named then: a form is named by its title whether minimised or not. A control
+    // hidden on it is not among its children.
+    void aFormIsNamedByItsTitleAndListsItsShownControlsOnly() {
+        toolkit::Form form;
+        form.setWindowTitle(QStringLiteral("Bankolt"));
+        form.setFixedSize(200, 100);
+        auto* shown = new QPushButton(QStringLiteral("Очистить"), &form);
+        auto* hidden = new QPushButton(QStringLiteral("OK"), &form);
+        hidden->hide();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->childCount(), 1);
+        QCOMPARE(window->child(0)->object(), shown);
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(hidden)), -1);
+        form.showMinimized();
+        QTRY_VERIFY(form.isMinimized());
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Bankolt"));
+    }
+
+    // A picture with a name says something (About's words); one without is decoration, which
+    // neither the tree nor the pointer finds.
+    void aNamedPictureIsReadAnUnnamedOneIsNot() {
+        toolkit::Form form;
+        form.setFixedSize(200, 100);
+        auto* decoration = new toolkit::Image(&form);
+        decoration->setGeometry(0, 0, 100, 100);
+        auto* telling = new toolkit::Image(&form);
+        telling->setGeometry(100, 0, 100, 100);
+        telling->setAccessibleName(QStringLiteral("Программа способная определить подлинность купюры"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->childCount(), 1);
+        QCOMPARE(window->child(0)->object(), telling);
+        const QPoint origin = form.mapToGlobal(QPoint(0, 0));
+        QAccessibleInterface* atTelling = window->childAt(origin.x() + 150, origin.y() + 50);
+        QVERIFY(atTelling != nullptr);
+        QCOMPARE(atTelling->text(QAccessible::Name), telling->accessibleName());
+        QCOMPARE(window->childAt(origin.x() + 50, origin.y() + 50), nullptr);
+    }
+
     void openPopUpMenuHasItsPlaceAmongTheApplicationsChildren() {
         toolkit::Form form;
         form.setFixedSize(200, 100);

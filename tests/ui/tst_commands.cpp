@@ -7,11 +7,14 @@
 #include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace {
 
@@ -110,10 +113,58 @@ private Q_SLOTS:
         QTest::mouseClick(about->picture, Qt::MiddleButton, {}, QPoint(50, 50));
         QTest::mousePress(about->picture, Qt::LeftButton, {}, QPoint(50, 50));
         QTest::mouseRelease(about->picture, Qt::LeftButton, {}, QPoint(400, 250));
-        pressKey(about, Qt::Key_Escape);
-        pressKey(about, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        pressKey(about, Qt::Key_Tab);
+        pressKey(about, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        pressKey(about, Qt::Key_Escape, Qt::ShiftModifier);
         QVERIFY(about->isVisible());
         QVERIFY(dimmed(f));
+    }
+
+    // The keys that close a box close About as a click on its picture does: hidden, the main
+    // window opaque, and the keyboard back on the control it was on.
+    void aboutClosesByTheKeysOfABox_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "\x1b";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "\r";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r";
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << " ";
+    }
+    void aboutClosesByTheKeysOfABox() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QString, text);
+        Windows w;
+        MainWindow* f = w.main();
+        f->clearButton->setFocus(Qt::TabFocusReason);
+        f->aboutItem->trigger();
+        AboutWindow* about = w.about();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        // The window itself holds the focus, so its keys reach it and a screen reader is there.
+        QCOMPARE(QApplication::focusWidget(), about);
+        QSignalSpy dismissed(about, &AboutWindow::dismissed);
+        pressKey(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(mods), text);
+        QVERIFY(about->isHidden());
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(f->windowOpacity(), 1.0);
+        QTRY_VERIFY(f->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), f->clearButton);
+    }
+
+    // What a screen reader reads when About takes the focus: its name and, as its description,
+    // the words its picture shows.
+    void aboutTellsAScreenReaderWhatItsPictureSays() {
+        Windows w;
+        QAccessibleInterface* about = QAccessible::queryAccessibleInterface(w.about());
+        QVERIFY(about != nullptr);
+        QCOMPARE(about->text(QAccessible::Name), QStringLiteral("О программе"));
+        const QString shown =
+            QStringLiteral("Программа способная определить подлинность купюры достоинством в 1000 рублей. "
+                           "Обладая понятно интуитивным интерфейсом Вы быстро освоите работу в программе!");
+        QCOMPARE(about->text(QAccessible::Description), shown);
+        // The picture too, for the pointer resting on it.
+        QCOMPARE(w.about()->picture->accessibleName(), shown);
     }
 
     void desktopCloseRequestHidesAboutAndLeavesTheMainWindowDimmed() {
@@ -154,6 +205,49 @@ private Q_SLOTS:
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         QVERIFY(QApplication::activePopupWidget() != f->popupMenu());
         QApplication::activePopupWidget()->close();
+    }
+
+    // From the keyboard, wherever the focus is: F10 opens the commands, on their first item;
+    // Shift+F10 opens the focused control's own menu, as the menu key does, which in an entry
+    // field is its edit menu and elsewhere the commands.
+    void keysOpenTheMenusFromEveryControl_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<bool>("commands");
+        for (const char* focus : {"series", "digits", "result", "clear"}) {
+            const bool field = qstrcmp(focus, "clear") != 0;
+            QTest::addRow("F10 in %s", focus) << focus << 0 << true;
+            QTest::addRow("Shift+F10 in %s", focus) << focus << int(Qt::ShiftModifier) << !field;
+        }
+    }
+    void keysOpenTheMenusFromEveryControl() {
+        QFETCH(QString, focus);
+        QFETCH(int, mods);
+        QFETCH(bool, commands);
+        Windows w;
+        MainWindow* f = w.main();
+        QWidget* target = f->seriesEdit;
+        if (focus == u"digits") {
+            typeFocused(QStringLiteral("аб"));
+            target = f->digitsEdit;
+        } else if (focus != u"series") {
+            typeFocused(QStringLiteral("аб1"));
+            BoxAnswerer boxes({QStringLiteral("OK")});
+            pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            target = focus == u"result" ? static_cast<QWidget*>(f->resultEdit) : f->clearButton;
+            target->setFocus(Qt::TabFocusReason);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        pressKey(target, Qt::Key_F10, Qt::KeyboardModifiers(mods));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        QCOMPARE(menu == f->popupMenu(), commands);
+        if (commands)
+            QCOMPARE(menu->activeAction(), f->aboutItem);
+        else
+            // The edit menu, which every field has, read-only or not, ends with Select All.
+            QVERIFY(menu->actions().constLast()->text().startsWith(QLineEdit::tr("Select All")));
+        menu->close();
     }
 
     // Each side button and its menu item run their own command and no other: the effect of

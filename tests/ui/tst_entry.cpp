@@ -1,9 +1,12 @@
 // Number entry driven with real key and mouse events: the key filters, the moves between the
 // fields, and the states from Initial to Cleared.
 
+#include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/hint_manager.h"
 #include "windows_fixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -49,6 +52,8 @@ class EntryTest : public QObject {
     }
 
 private Q_SLOTS:
+    // Our controls' accessible sides, as the program installs them.
+    void initTestCase() { toolkit::installAccessibility(); }
     void init() { toolkit::clearTerminateRequest(); }
 
     void statesFromInitialToCleared() {
@@ -333,7 +338,10 @@ private Q_SLOTS:
         QCOMPARE(f->digitsEdit->selectedText(), QStringLiteral("12"));
     }
 
-    void checkAgainFromTheCoveredFields() {
+    // After a check the result field covers the entry fields. Hidden, not just covered, they are
+    // neither Tab stops nor in the window's accessible tree, nor what a screen reader finds at
+    // the result field's place, until Clear brings them back.
+    void coveredFieldsAreOutOfTheWayUntilClear() {
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("ав476"));
@@ -342,17 +350,80 @@ private Q_SLOTS:
             pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         }
         QTRY_COMPARE(QApplication::focusWidget(), f->clearButton);
-        pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        QList<QWidget*> order;
+        for (int i = 0; i < 3; ++i) {
+            pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget();
+        }
+        // OK is disabled after a check.
+        QCOMPARE(order, (QList<QWidget*>{f->resultEdit, f->clearButton, f->resultEdit}));
+
+        auto treeHolds = [f](QWidget* control) {
+            QAccessibleInterface* form = QAccessible::queryAccessibleInterface(f);
+            for (int i = 0; i < form->childCount(); ++i) {
+                if (form->child(i)->object() == control)
+                    return true;
+            }
+            return false;
+        };
+        QAccessibleInterface* form = QAccessible::queryAccessibleInterface(f);
+        for (QWidget* field : {static_cast<QWidget*>(f->seriesEdit), static_cast<QWidget*>(f->digitsEdit)}) {
+            QVERIFY(!treeHolds(field));
+            const QPoint middle = field->mapToGlobal(field->rect().center());
+            QAccessibleInterface* atPoint = form->childAt(middle.x(), middle.y());
+            QVERIFY(atPoint != nullptr);
+            QCOMPARE(atPoint->object(), f->resultEdit);
+        }
+        QVERIFY(treeHolds(f->resultEdit));
+
+        QTest::mouseClick(f->clearButton, Qt::LeftButton);
+        QVERIFY(treeHolds(f->seriesEdit) && treeHolds(f->digitsEdit));
+        QVERIFY(!treeHolds(f->resultEdit));
         QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
-        pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        typeFocused(QStringLiteral("аб"));
         QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
-        typeFocused(QStringLiteral("6"));
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("6"));
-        BoxAnswerer boxes({QStringLiteral("OK")});
-        pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCOMPARE(boxes.seen().size(), 1);
-        QCOMPARE(boxes.seen()[0].text, QString::fromUtf16(bankolt::texts::kNotFound));
-        QCOMPARE(f->resultEdit->text(), QStringLiteral("АВ6"));
+    }
+
+    // A capital is a Russian letter typed the wrong way: it stays out, and the notice that says
+    // how to type it shows below the field, where a screen reader hears it as a notification.
+    // Other refused keys show nothing; their notice is for the screen reader alone.
+    void aCapitalLetterShowsHowToTypeIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Shift+Ф") << "Ф" << int(Qt::ShiftModifier) << true;
+        QTest::newRow("А with Caps Lock") << "А" << 0 << true;
+        QTest::newRow("Я") << "Я" << int(Qt::ShiftModifier) << true;
+        QTest::newRow("Latin letter") << "f" << 0 << false;
+        QTest::newRow("Ё") << "Ё" << int(Qt::ShiftModifier) << false;
+        QTest::newRow("digit") << "1" << 0 << false;
+    }
+    void aCapitalLetterShowsHowToTypeIt() {
+        QFETCH(QString, typed);
+        QFETCH(int, mods);
+        QFETCH(bool, shown);
+        Windows w;
+        MainWindow* f = w.main();
+        typeChar(f->seriesEdit, typed.at(0), Qt::KeyboardModifiers(mods));
+        QCOMPARE(f->seriesEdit->text(), QString());
+        toolkit::HintWindow* notice = f->hintManager->noticeWindow();
+        QCOMPARE(notice != nullptr && notice->isVisible(), shown);
+        if (!shown)
+            return;
+        QCOMPARE(notice->text(), QString::fromUtf16(bankolt::texts::kCapitalRefused));
+        QVERIFY(notice->text().contains(QStringLiteral("строчные")));
+        QVERIFY(notice->text().contains(QStringLiteral("Caps Lock")));
+        const QRect field(f->seriesEdit->mapToGlobal(QPoint(0, 0)), f->seriesEdit->size());
+        QVERIFY(notice->y() >= field.bottom());
+        QVERIFY(notice->y() - field.bottom() < 10);
+        QVERIFY(qAbs(notice->x() - field.left()) < 10);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->text(QAccessible::Name), notice->text());
+        // The next key takes it away; a lower-case letter then enters.
+        typeChar(f->seriesEdit, QChar(u'ф'));
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(f->seriesEdit->text(), QStringLiteral("Ф"));
     }
 
     void tabOrderSkipsDisabledAndHidden() {

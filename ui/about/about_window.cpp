@@ -4,6 +4,7 @@
 #include "ui/toolkit/controls.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
     setObjectName(QStringLiteral("aboutWindow"));
@@ -12,9 +13,21 @@ AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
     setSkipTaskList(true);
     setFixedSize(349, 198);
     setCursor(pictures::dragCursor());
+    // The window itself holds the keyboard focus while it is active: its keys close it, and a
+    // screen reader, following the focus, reads what the picture says.
+    setFocusPolicy(Qt::StrongFocus);
+    // The words the picture shows, for whoever cannot read them there.
+    const QString shownText =
+        QStringLiteral("Программа способная определить подлинность купюры достоинством в 1000 "
+                       "рублей. Обладая понятно интуитивным интерфейсом Вы быстро освоите "
+                       "работу в программе!");
+    setAccessibleName(QStringLiteral("О программе"));
+    setAccessibleDescription(shownText);
 
     picture = new toolkit::Image(this);
     picture->setObjectName(QStringLiteral("picture"));
+    // Named, it is no decoration: the pointer on it hears what it says.
+    picture->setAccessibleName(shownText);
     picture->setGeometry(0, 0, 349, 198);
     connect(picture, &toolkit::Image::clicked, this, &AboutWindow::dismiss);
 }
@@ -22,6 +35,31 @@ AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
 void AboutWindow::firstShown() {
     // Decoded when first needed, before the window's first paint: many runs never show it.
     picture->setPicture(pictures::about());
+}
+
+void AboutWindow::changeEvent(QEvent* event) {
+    // Qt gives an activated window the focus only through a control; this one has none.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && focusWidget() == nullptr)
+        setFocus(Qt::ActiveWindowFocusReason);
+    toolkit::Form::changeEvent(event);
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    // The keys that close a message box close this window too, as a click on its picture does.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        event->accept();
+        dismiss();
+        return;
+    default:
+        break;
+    }
+    toolkit::Form::keyPressEvent(event);
 }
 
 void AboutWindow::dismiss() {

@@ -6,8 +6,9 @@ namespace toolkit {
 class Image;
 }
 
-// The About window: one picture, shown until it is clicked. It knows nothing of the window that
-// opened it; a click hides it and reports the dismissal through dismissed().
+// The About window: one picture, shown until it is clicked or Escape, Enter or Space is pressed.
+// It knows nothing of the window that opened it; either way hides it and reports the dismissal
+// through dismissed().
 class AboutWindow : public toolkit::Form {
     Q_OBJECT
 public:
@@ -16,12 +17,14 @@ public:
     toolkit::Image* picture;
 
 Q_SIGNALS:
-    // The user clicked the picture away; the window is already hidden.
+    // The user clicked or keyed the window away; it is already hidden.
     void dismissed();
 
 protected:
     void firstShown() override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void dismiss();

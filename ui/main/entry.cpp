@@ -32,6 +32,11 @@ bool MainWindow::isSeriesLetter(char32_t character) {
     return windowsCode(character) >= kCapitalA;
 }
 
+bool MainWindow::isCapitalLetter(char32_t character) {
+    const unsigned char code = windowsCode(character);
+    return code >= kCapitalA && code < kLowercaseA;
+}
+
 bool MainWindow::isDigit(char32_t character) {
     const unsigned char code = windowsCode(character);
     return code >= kDigitZero && code <= kDigitNine;
@@ -65,12 +70,19 @@ void MainWindow::checkEnteredNumber() {
     resultEdit->show();
     resultEdit->setText(enteredNumber());
     promptLabel->setCaption(QString::fromUtf16(texts::kPromptChecked));
-    // The label now names the result field; the entry fields beneath keep their own names.
     promptLabel->setBuddy(resultEdit);
     clearButton->setFocus(Qt::OtherFocusReason);
+    // The result field covers the entry fields. Hidden beneath it, rather than only covered, they
+    // are no Tab stops and nothing a screen reader finds until Clear brings them back. Hidden
+    // once the focus has left them, so it never passes through another control on its way.
+    seriesEdit->hide();
+    digitsEdit->hide();
 }
 
 void MainWindow::clearEntry() {
+    // Back before anything gives them the focus.
+    seriesEdit->show();
+    digitsEdit->show();
     seriesEdit->setText(QString());
     digitsEdit->setText(QString());
     promptLabel->setCaption(QString::fromUtf16(texts::kPromptCleared));

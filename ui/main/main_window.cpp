@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QShortcut>
 #include <QWindow>
 
 #include <filesystem>
@@ -165,13 +166,14 @@ void MainWindow::createControls() {
     seriesEdit->setUpperCase(true);
     seriesEdit->setAccepted(isSeriesLetter);
     seriesEdit->setMaxLength(2);
-    seriesEdit->setRefusalNotice(QStringLiteral("Не принято. Только русские буквы"));
+    seriesEdit->setRefusalNotice(QString::fromUtf16(texts::kSeriesRefused));
+    seriesEdit->setShownRefusal(isCapitalLetter, QString::fromUtf16(texts::kCapitalRefused));
     digitsEdit =
         makeEdit("digitsEdit", layout::kDigits, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
     digitsEdit->setAccepted(isDigit);
     digitsEdit->setMaxLength(8);
     digitsEdit->setEnabled(false);
-    digitsEdit->setRefusalNotice(QStringLiteral("Не принято. Только цифры"));
+    digitsEdit->setRefusalNotice(QString::fromUtf16(texts::kDigitsRefused));
     digitsEdit->setSpelledOut(true);
     resultEdit = makeEdit("resultEdit", layout::kResult, QStringLiteral("Последний введенный номерок"),
                           QStringLiteral("Введенный номерок"));
@@ -230,6 +232,8 @@ void MainWindow::connectCommands() {
             [this](Qt::MouseButton button) { startWindowDrag(button); });
     connect(seriesEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterSeriesKey);
     connect(seriesEdit, &toolkit::Edit::changed, this, &MainWindow::seriesChanged);
+    connect(seriesEdit, &toolkit::Edit::refusalShown, this,
+            [this](const QString& notice) { hintManager->showNotice(seriesEdit, notice); });
     connect(digitsEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterDigitsKey);
     connect(digitsEdit, &toolkit::Edit::changed, this, &MainWindow::digitsChanged);
     connect(okButton, &toolkit::Button::clicked, this, &MainWindow::checkEnteredNumber);
@@ -244,6 +248,26 @@ void MainWindow::connectCommands() {
     connect(webSiteItem, &QAction::triggered, this, &MainWindow::openWebSite);
     connect(minimizeItem, &QAction::triggered, this, &MainWindow::minimizeWindows);
     connect(exitItem, &QAction::triggered, this, &MainWindow::exitProgram);
+
+    // The keys a Linux desktop gives its menus: F10 opens the commands from wherever the focus
+    // is, the entry fields included, whose own menu is for editing; Shift+F10, like the menu key,
+    // opens the menu of the focused control.
+    auto* commandsKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(commandsKey, &QShortcut::activated, this, [this] { openMenuFromKeyboard(this); });
+    auto* contextKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(contextKey, &QShortcut::activated, this, [this] {
+        QWidget* focus = focusWidget();
+        openMenuFromKeyboard(focus != nullptr ? focus : this);
+    });
+}
+
+void MainWindow::openMenuFromKeyboard(QWidget* target) {
+    // At the focused control, as Qt places a menu opened by the menu key; a control with no menu
+    // of its own hands the request on to the window, which opens the commands.
+    QWidget* focus = focusWidget() != nullptr ? focusWidget() : this;
+    const QPoint at = target->mapFromGlobal(focus->mapToGlobal(focus->rect().center()));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &request);
 }
 
 void MainWindow::createWorkingFile() {
@@ -252,7 +276,12 @@ void MainWindow::createWorkingFile() {
 
 void MainWindow::setAboutWindow(AboutWindow* about) {
     about_ = about;
-    connect(about, &AboutWindow::dismissed, this, [this] { setTranslucencyEnabled(false); });
+    connect(about, &AboutWindow::dismissed, this, [this] {
+        setTranslucencyEnabled(false);
+        // The keyboard goes back where it was before About opened, whether the desktop hands the
+        // activation back by itself or not.
+        activateWindow();
+    });
 }
 
 void MainWindow::firstShown() {

@@ -95,6 +95,8 @@ private:
     // (Cyrillic letters in either case for the series, "0" to "9" for the digits).
     static bool isSeriesLetter(char32_t character);
     static bool isDigit(char32_t character);
+    // A Russian capital, which the series refuses: typed with Shift or Caps Lock.
+    static bool isCapitalLetter(char32_t character);
     void checkEnteredNumber();
     void clearEntry();
     // Series letters followed by digits, as the fields hold them.
@@ -109,6 +111,10 @@ private:
     void showHelp();
     void minimizeWindows();
     void exitProgram();
+
+    // Opens the menu of `target` as the menu key would: the commands for this window, the edit
+    // menu for an entry field.
+    void openMenuFromKeyboard(QWidget* target);
 
     // A press on the background picture drags the window.
     void startWindowDrag(Qt::MouseButton button);

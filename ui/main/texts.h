@@ -26,6 +26,13 @@ inline constexpr char16_t kPromptInitial[] = u"Введите номер:  ";
 inline constexpr char16_t kPromptCleared[] = u"Введите номер: ";
 inline constexpr char16_t kPromptChecked[] = u"Введенный номерок:";
 
+// What the entry fields tell of a key they refuse. A capital letter is a Russian letter typed the
+// wrong way, and the notice says how to type it.
+inline constexpr char16_t kSeriesRefused[] = u"Не принято. Только русские буквы";
+inline constexpr char16_t kCapitalRefused[] =
+    u"Не принято. Нужны строчные буквы: выключите Caps Lock и не держите Shift";
+inline constexpr char16_t kDigitsRefused[] = u"Не принято. Только цифры";
+
 inline constexpr char16_t kResultCaption[] = u"Результат....";
 inline constexpr char16_t kCounterfeit[] = u"У вас в руках ФАЛЬШИВКА - Звоните немедленно 02\n"
                                            u"Номерок скопирован в буфер обмена!";

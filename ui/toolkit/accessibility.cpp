@@ -182,7 +182,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* gauge = qobject_cast<Gauge*>(object))
         return new AccessibleGauge(gauge);
     if (auto* hint = qobject_cast<HintWindow*>(object))
-        return new QAccessibleWidget(hint, QAccessible::ToolTip);
+        return new QAccessibleWidget(hint,
+                                     hint->isNotice() ? QAccessible::Notification : QAccessible::ToolTip);
     if (auto* picture = qobject_cast<Image*>(object))
         return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;

@@ -19,12 +19,22 @@ template <typename T> QAccessibleInterface* accessibleAt(const QList<T*>& list, 
     return QAccessible::queryAccessibleInterface(list.at(index));
 }
 
-// What a screen reader sees of a form: its controls, without the pictures, which are
-// decoration only (a picture that fills the window would otherwise be what every point of the
-// window resolves to).
+// What a screen reader sees of a form: its controls, without the pictures that are decoration
+// only, those without a name of their own (a picture that fills the window would otherwise be
+// what every point of the window resolves to), and without the controls hidden for now, which a screen reader
+// would otherwise find under the pointer or in its review of the window as if they were there.
 class AccessibleForm : public QAccessibleWidget {
 public:
     explicit AccessibleForm(Form* form) : QAccessibleWidget(form) {}
+
+    // Qt names a minimised window by its icon text, which ours leave empty; the window is named
+    // by its title in every state, so that the loss of the activation a minimise brings is
+    // reported for the window the screen reader knows.
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->isWindow() && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
 
     int childCount() const override { return int(children().size()); }
 
@@ -53,7 +63,8 @@ private:
         QList<QWidget*> out;
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
-            if (child && !child->isWindow() && !qobject_cast<Image*>(child))
+            if (child && !child->isWindow() && !child->isHidden() &&
+                !(qobject_cast<Image*>(child) && child->accessibleName().isEmpty()))
                 out.append(child);
         }
         return out;

@@ -4,7 +4,10 @@
 #include "ui/toolkit/platform.h"
 
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <csignal>
 #include <exception>
@@ -50,6 +53,21 @@ int& choosePlatform(int& argc) {
 Application::Application(int& argc, char** argv) : QApplication(choosePlatform(argc), argv) {
     if (platformChosenHere)
         forgetPreferredPlatform();
+    loadQtTranslation(this);
+}
+
+bool loadQtTranslation(QCoreApplication* application) {
+    // Qt's own words (the fields' edit menu above all) in the desktop's language, Russian on the
+    // desktops this program is for. An English desktop, or one without Qt's translations
+    // installed, keeps Qt's English.
+    auto* translator = new QTranslator(application);
+    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

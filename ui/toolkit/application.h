@@ -6,12 +6,17 @@
 namespace toolkit {
 
 // The application object: catches errors that escape an event handler and shows them in the
-// standard error box, so the program never dies of one.
+// standard error box, so the program never dies of one. It speaks the desktop's language in
+// what Qt itself shows (see loadQtTranslation).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Installs Qt's own translation for the locale of the desktop, found where Qt keeps its
+// translations; false when there is none for that language.
+bool loadQtTranslation(QCoreApplication* application);
 
 // The application title, shown by the task list and used as the error box caption.
 QString title();

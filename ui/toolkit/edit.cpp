@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QValidator>
 
 namespace toolkit {
@@ -144,7 +145,7 @@ void Edit::keyPressEvent(QKeyEvent* event) {
         // A character or Backspace that the filter turned away: the screen reader has echoed
         // the key, and would otherwise leave the user guessing why nothing changed.
         if (isReadOnly() && (*typed == U'\b' || *typed >= U' '))
-            announceRefusal();
+            announceRefusal(*typed);
     }
     if (event->matches(QKeySequence::Paste)) {
         pasteFrom(QClipboard::Clipboard);
@@ -164,8 +165,10 @@ QString Edit::accessibleDescriptionNow() const {
     return hint + QStringLiteral(": ") + characters.join(u' ');
 }
 
-void Edit::announceRefusal() {
-    if (!refusalNotice_.isEmpty())
+void Edit::announceRefusal(char32_t character) {
+    if (shownRefusalApplies_ && shownRefusalApplies_(character))
+        Q_EMIT refusalShown(shownRefusal_);
+    else if (!refusalNotice_.isEmpty())
         announce(this, refusalNotice_);
 }
 
@@ -219,7 +222,29 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
         paste->disconnect(this);
         connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
     }
+    // Qt gives the field back the keyboard when the menu closes without telling assistive
+    // technology, which has followed the focus into the menu: it is told, so a screen reader says
+    // where the user is again.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
+    });
     menu->popup(event->globalPos());
+    // Opened from the keyboard, the menu starts on its first item that can be chosen, so that the
+    // keyboard and a screen reader are inside the menu at once.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const auto actions = menu->actions();
+        for (QAction* action : actions) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
 }
 
 void Edit::focusInEvent(QFocusEvent* event) {

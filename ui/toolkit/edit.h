@@ -51,6 +51,13 @@ public:
     // character or Backspace; nothing when empty. The screen reader has echoed the key and
     // would otherwise leave the user guessing why nothing changed.
     void setRefusalNotice(const QString& notice) { refusalNotice_ = notice; }
+    // A refusal the user can put right, a sighted user as much as one who listens: for the
+    // refused characters `applies` picks out, refusalShown(notice) is emitted, for the window to
+    // show the notice (and so tell a screen reader) in place of the one above.
+    void setShownRefusal(std::function<bool(char32_t)> applies, const QString& notice) {
+        shownRefusalApplies_ = std::move(applies);
+        shownRefusal_ = notice;
+    }
     // The accessible description: the hint, followed by the spelled-out text where asked for.
     QString accessibleDescriptionNow() const;
     // Where the text is drawn, in the field's coordinates.
@@ -59,6 +66,7 @@ public:
 Q_SIGNALS:
     void characterKey(char32_t character);
     void changed();
+    void refusalShown(const QString& notice);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -71,12 +79,14 @@ private:
     QString acceptedPart(const QString& text) const;
     void pasteFrom(QClipboard::Mode mode);
     void updateValidator();
-    void announceRefusal();
+    void announceRefusal(char32_t character);
 
     bool upperCase_ = false;
     std::function<bool(char32_t)> accepts_;
     bool spelledOut_ = false;
     QString refusalNotice_;
+    std::function<bool(char32_t)> shownRefusalApplies_;
+    QString shownRefusal_;
 };
 
 } // namespace toolkit

@@ -4,6 +4,7 @@
 #include "ui/toolkit/platform.h"
 #include "ui/toolkit/skin_manager.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -171,11 +172,14 @@ HintManager::HintManager(const SkinManager* skins, QObject* parent) : QObject(pa
     hideTimer_.setTimerType(Qt::PreciseTimer);
     connect(&showTimer_, &QTimer::timeout, this, &HintManager::show);
     connect(&hideTimer_, &QTimer::timeout, this, &HintManager::hide);
+    noticeTimer_.setSingleShot(true);
+    connect(&noticeTimer_, &QTimer::timeout, this, &HintManager::hideNotice);
     qApp->installEventFilter(this);
 }
 
 HintManager::~HintManager() {
     delete window_;
+    delete notice_;
 }
 
 bool HintManager::hintShown() const {
@@ -240,14 +244,27 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
         if (widget->isWindow() && widget != window_ && control_ != nullptr && control_->window() == widget)
             pointerAt(nullptr, globalPos_);
+        if (event->type() == QEvent::Hide && notice_ != nullptr && widget != notice_ &&
+            notice_->parentWidget() == widget)
+            hideNotice();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::KeyPress:
         // The user is acting, not reading: the hint goes and does not come back on this control.
+        // A notice has been read too; the next key may bring it again.
         showTimer_.stop();
         hide();
+        // Once per key, where it arrives: a key the focused control leaves goes on to its
+        // parents, and by then may have brought the notice.
+        if (event->type() != QEvent::KeyPress || widget == QApplication::focusWidget() ||
+            QApplication::focusWidget() == nullptr)
+            hideNotice();
+        break;
+    case QEvent::WindowDeactivate:
+        if (notice_ != nullptr && notice_->parentWidget() == widget)
+            hideNotice();
         break;
     default:
         break;
@@ -268,6 +285,17 @@ void HintManager::pointerAt(QWidget* control, QPoint globalPos) {
     showTimer_.start(wasShown ? shortPause_ : pause_);
 }
 
+QPoint HintManager::placeBelow(QPoint anchor, QSize size, int gap) {
+    QPoint at = anchor + QPoint(0, gap);
+    if (const QScreen* screen = QGuiApplication::screenAt(anchor)) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        if (at.y() + size.height() > room.bottom())
+            at.setY(anchor.y() - size.height() - 2);
+    }
+    return at;
+}
+
 void HintManager::show() {
     if (control_ == nullptr || !control_->isVisible())
         return;
@@ -275,18 +303,43 @@ void HintManager::show() {
         window_ = new HintWindow;
     window_->setHint(control_->toolTip(), maxWidth_,
                      skins_ != nullptr ? skins_->section(QStringLiteral("HINT")) : nullptr);
-    QPoint at = globalPos_ + QPoint(0, kBelowPointer);
-    if (const QScreen* screen = QGuiApplication::screenAt(globalPos_)) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - window_->width())));
-        if (at.y() + window_->height() > room.bottom())
-            at.setY(globalPos_.y() - window_->height() - 2);
-    }
-    window_->move(at);
+    window_->move(placeBelow(globalPos_, window_->size(), kBelowPointer));
     window_->show();
     window_->raise();
     hideTimer_.start(hidePause_);
     Q_EMIT hintShowing(control_);
+}
+
+void HintManager::showNotice(QWidget* control, const QString& text) {
+    if (control == nullptr || !control->isVisible())
+        return;
+    // Owned by the control's window, so that it goes with it, and with the pointer's hint
+    // hidden: one hint at a time.
+    showTimer_.stop();
+    hide();
+    if (notice_ == nullptr || notice_->parentWidget() != control->window()) {
+        delete notice_;
+        notice_ = new HintWindow(control->window());
+        notice_->setObjectName(QStringLiteral("noticeWindow"));
+        notice_->setNotice(true);
+    }
+    notice_->setHint(text, maxWidth_, skins_ != nullptr ? skins_->section(QStringLiteral("HINT")) : nullptr);
+    // Hidden first, so that a notice given again is shown, and told, again.
+    notice_->hide();
+    // Below the field's left edge, where the eye is, clear of the field itself.
+    notice_->move(placeBelow(control->mapToGlobal(QPoint(0, control->height())), notice_->size(), 2));
+    notice_->show();
+    notice_->raise();
+    // Qt tells assistive technology of no tool-tip window that shows; this one is to be heard.
+    QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    noticeTimer_.start(hidePause_);
+}
+
+void HintManager::hideNotice() {
+    noticeTimer_.stop();
+    if (notice_ != nullptr && notice_->isVisible())
+        notice_->hide();
 }
 
 void HintManager::hide() {

@@ -36,6 +36,11 @@ class HintWindow : public QWidget {
 public:
     explicit HintWindow(QWidget* parent = nullptr);
 
+    // A notice the program gives of itself, not a hint asked for by the pointer: a screen reader
+    // speaks it as a notification when it shows.
+    void setNotice(bool on) { notice_ = on; }
+    bool isNotice() const { return notice_; }
+
     // Lays the text out for `wrapWidth` in the skin's hint look, or in its own look when `skin`
     // is null.
     void setHint(const QString& text, int wrapWidth, const SkinSection* skin);
@@ -60,6 +65,7 @@ private:
     bool ownLook_ = true;
     QColor textColor_;
     QFont textFont_;
+    bool notice_ = false;
 };
 
 // Shows the hint (the control's toolTip) of whatever control the pointer rests on, in every
@@ -85,6 +91,12 @@ public:
     int maxWidth() const { return maxWidth_; }
     void setMaxWidth(int pixels) { maxWidth_ = pixels; }
 
+    // Shows `text` in the hints' look just below `control`, for as long as a hint stays up or
+    // until the user next presses a key or a button: what the program has to tell about the
+    // user's last key.
+    void showNotice(QWidget* control, const QString& text);
+    HintWindow* noticeWindow() const { return notice_; }
+
     bool hintShown() const;
     // The control whose hint shows or is about to, or null.
     QWidget* hintControl() const { return control_; }
@@ -105,6 +117,9 @@ private:
     void pointerAt(QWidget* control, QPoint globalPos);
     void show();
     void hide();
+    void hideNotice();
+    // A window's place below `anchor` (global), kept on the screen.
+    static QPoint placeBelow(QPoint anchor, QSize size, int gap);
 
     int pause_ = 500;
     int shortPause_ = 200;
@@ -115,6 +130,8 @@ private:
     QTimer showTimer_;
     QTimer hideTimer_;
     QPointer<HintWindow> window_;
+    QPointer<HintWindow> notice_;
+    QTimer noticeTimer_;
     QPointer<const SkinManager> skins_;
 };
 
