@@ -1,11 +1,10 @@
 #include "app/command_line.h"
 
 #include "generated/version.h"
+#include "ui/toolkit/application.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -35,11 +34,8 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
 
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(BANKOLT_VERSION));
-    // The parser's own words ("Usage", "Options") are Qt's: in its Russian translation, as
-    // every other word of the program is Russian.
-    QTranslator qtWords;
-    if (qtWords.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtWords);
+    // The parser's own words ("Usage", "Options") are Qt's.
+    toolkit::loadQtTranslation(&core);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

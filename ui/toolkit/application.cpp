@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QSocketNotifier>
 #include <QTranslator>
 
@@ -57,12 +56,11 @@ Application::Application(int& argc, char** argv) : QApplication(choosePlatform(a
 }
 
 bool loadQtTranslation(QCoreApplication* application) {
-    // Qt's own words (the fields' edit menu above all) in the desktop's language, Russian on the
-    // desktops this program is for. An English desktop, or one without Qt's translations
-    // installed, keeps Qt's English.
+    // Qt's own words (the fields' edit menu, the command line's usage) in Russian, whatever the
+    // desktop's language: the program's own words are Russian on every desktop, and a menu half
+    // in another language helps no one. Without Qt's translations installed, Qt's English stays.
     auto* translator = new QTranslator(application);
-    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

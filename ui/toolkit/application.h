@@ -6,16 +6,16 @@
 namespace toolkit {
 
 // The application object: catches errors that escape an event handler and shows them in the
-// standard error box, so the program never dies of one. It speaks the desktop's language in
-// what Qt itself shows (see loadQtTranslation).
+// standard error box, so the program never dies of one. What Qt itself shows is in Russian,
+// as every other word of the program is (see loadQtTranslation).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Installs Qt's own translation for the locale of the desktop, found where Qt keeps its
-// translations; false when there is none for that language.
+// Installs Qt's own Russian translation, found where Qt keeps its translations; false when it
+// is not installed.
 bool loadQtTranslation(QCoreApplication* application);
 
 // The application title, shown by the task list and used as the error box caption.
