@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome|kwin|weston
+# Usage: scripts/install-deps.sh build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston
 set -euo pipefail
 
+# The program and bankolt-check, and what the program needs to run.
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
-       libgtest-dev googletest fonts-liberation)
+       fonts-liberation)
 run=(xdg-utils)
+# The tests that need no desktop (make check): GoogleTest, the benchmarks the default build
+# compiles, the linters.
+check=(libgtest-dev googletest libbenchmark-dev python3 clang-format python3-flake8)
 test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
       x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux
       xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
@@ -32,15 +36,16 @@ package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appst
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
   run) want=("${build[@]}" "${run[@]}") ;;
-  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${kwin[@]}" "${weston[@]}") ;;
+  check) want=("${build[@]}" "${check[@]}") ;;
+  test) want=("${build[@]}" "${check[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${kwin[@]}" "${weston[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
-  assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
+  assetgen) want=("${build[@]}" "${check[@]}" "${assetgen[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;
-  gnome) want=("${build[@]}" "${test[@]}" "${gnome[@]}") ;;
-  kwin) want=("${build[@]}" "${test[@]}" "${kwin[@]}") ;;
-  weston) want=("${build[@]}" "${test[@]}" "${weston[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome|kwin|weston" >&2; exit 2 ;;
+  gnome) want=("${build[@]}" "${check[@]}" "${test[@]}" "${gnome[@]}") ;;
+  kwin) want=("${build[@]}" "${check[@]}" "${test[@]}" "${kwin[@]}") ;;
+  weston) want=("${build[@]}" "${check[@]}" "${test[@]}" "${weston[@]}") ;;
+  *) echo "usage: $0 build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston" >&2; exit 2 ;;
 esac
 
 missing=()
