@@ -60,7 +60,7 @@ test-weston:
 	scripts/install-deps.sh weston
 	cmake --preset default
 	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt -k test_weston \
+	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt --suite weston \
 		--artifacts build/tests/e2e/artifacts-weston
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).

@@ -139,6 +139,25 @@ class Desktop:
             pass
         self.procs = [(n, p) for n, p in self.procs if p is not proc]
 
+    def runnable(self, binary):
+        """The program as this desktop's user runs it: here the built one itself."""
+        return binary
+
+    def log_tail(self, name, lines=30):
+        """The last lines of what process `name` of this desktop wrote, for a failure message."""
+        try:
+            with open(os.path.join(self.logs, name + ".log"), "rb") as f:
+                f.seek(0, os.SEEK_END)
+                f.seek(max(0, f.tell() - 16384))
+                text = f.read().decode("utf-8", errors="replace")
+        except FileNotFoundError:
+            return "--- %s wrote no log" % name
+        tail = text.splitlines()[-lines:]
+        return "--- the end of %s's log:\n%s" % (name, "\n".join(tail) or "(empty)")
+
+    def log_tails(self, *names):
+        return "\n".join(self.log_tail(n) for n in names if n)
+
     def marked_pids(self):
         """Processes that carry this desktop's run marker (started by it, or by a bus for it)."""
         needle = ("%s=%s" % (MARKER, self.token)).encode()
@@ -200,10 +219,11 @@ class Desktop:
             while not line.endswith(b"\n"):
                 ready, _, _ = select.select([rfd], [], [], max(0.0, deadline - time.monotonic()))
                 if not ready:
-                    raise RuntimeError("%s did not report %s" % (who, what))
+                    raise RuntimeError("%s did not report %s\n%s" % (who, what, self.log_tail(name)))
                 chunk = os.read(rfd, 512)
                 if not chunk:
-                    raise RuntimeError("%s ended before reporting %s" % (who, what))
+                    raise RuntimeError("%s ended before reporting %s\n%s"
+                                       % (who, what, self.log_tail(name)))
                 line += chunk
         finally:
             os.close(rfd)
