@@ -87,13 +87,13 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # clang-tidy with the checks in .clang-tidy over our own sources (it needs the build's compile
-# commands and generated headers), and flake8 over the end-to-end suite.
+# commands and generated headers), and flake8 over the Python of the tests and scripts.
 lint:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default
 	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/.*\.cpp$$'
-	/usr/bin/python3 -m flake8 tests/e2e
+	/usr/bin/python3 -m flake8 tests/e2e tests/package scripts
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz
