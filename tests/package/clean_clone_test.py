@@ -37,8 +37,9 @@ from util import wait_for  # noqa: E402
 ROOT_EXTRAS = ["make"]
 CLONE = "/root/bankolt"
 NAMESPACE_MARK = "BANKOLT_CLEAN_CLONE_NAMESPACE"
-# Generous: the first run downloads every package, and the build has two cores at most.
-RUN_TIMEOUT = 45 * 60
+# Generous: the first run downloads every package, and the build has two cores at most (the
+# wait stretches it by the suite's time factor too).
+RUN_TIMEOUT = 30 * 60
 BUILD_TIMEOUT = 60 * 60
 
 ARGS = None
