@@ -89,13 +89,13 @@ class CleanClone(unittest.TestCase):
         make = desktop.spawn("make-run", argv, env=env)
         log = os.path.join(desktop.logs, "make-run.log")
 
-        def started():
-            if make.poll() is not None:
-                self.fail("make run ended (status %d) before the window showed:\n%s"
-                          % (make.returncode, tail(log)))
-            return programs_in(ROOT, "bankolt")
-        pids = wait_for(started, timeout=RUN_TIMEOUT, interval=1.0,
+        # Until the program runs, or make gives up.
+        pids = wait_for(lambda: programs_in(ROOT, "bankolt") or make.poll() is not None,
+                        timeout=RUN_TIMEOUT, interval=1.0,
                         what=lambda: "make run to start the program:\n" + tail(log))
+        if pids is True:
+            self.fail("make run ended (status %d) before the window showed:\n%s"
+                      % (make.returncode, tail(log)))
         program = InstalledProgram(desktop, pids[0], os.path.join(ROOT, CLONE.lstrip("/")))
         window = program.main_window(timeout=60)
         print("make run: the window showed after %.0f s" % (time.monotonic() - began),
