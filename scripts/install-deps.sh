@@ -29,9 +29,10 @@ kwin=(kwin-wayland libgl1-mesa-dri)
 # Weston, headless, for its scenarios, in `make test` and alone in `make test-weston` (on top of
 # the test list, which has XWayland).
 weston=(weston)
-# Building the Debian package, and checking it as a user gets it.
+# Building the Debian package, and checking it as a user gets it; cloning the tree into a clean
+# root for the set-up commands' test.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
-         debootstrap libgtk-3-bin)
+         debootstrap libgtk-3-bin git)
 
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
