@@ -69,7 +69,7 @@ class OpenboxWithoutTray(Desktop):
         proc = self.spawn("sni-watcher", [sys.executable, os.path.join(HERE, "sni_watcher.py"),
                                           self.bus_address])
         wait_for(lambda: bus_name_owner(self, "org.kde.StatusNotifierWatcher"),
-                 what="the StatusNotifierWatcher to own its name")
+                 what=self.told("the StatusNotifierWatcher to own its name", "sni-watcher"))
         return proc
 
 
@@ -83,10 +83,10 @@ class Xfce(Desktop):
         self._write_panel_settings()
         self.spawn("xfconfd", ["/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"])
         wait_for(lambda: bus_name_owner(self, "org.xfce.Xfconf"), timeout=30,
-                 what="xfconfd to own its name")
+                 what=self.told("xfconfd to own its name", "xfconfd"))
         self.spawn("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"])
         wait_for(lambda: _selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
-                 what="xfwm4 to manage and composite the screen")
+                 what=self.told("xfwm4 to manage and composite the screen", "xfwm4"))
         self.start_panel()
         self._install_opener()
         return self
@@ -95,7 +95,8 @@ class Xfce(Desktop):
         proc = self.spawn("xfce4-panel", ["xfce4-panel", "--sm-client-disable"])
         wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0")
                  and bus_name_owner(self, "org.kde.StatusNotifierWatcher"), timeout=60,
-                 what="the panel's notification area to take the tray")
+                 what=self.told("the panel's notification area to take the tray",
+                                "xfce4-panel"))
         return proc
 
     def _write_panel_settings(self):
