@@ -10,11 +10,13 @@ run=(xdg-utils)
 # The tests that need no desktop (make check): GoogleTest, the benchmarks the default build
 # compiles, the linters.
 check=(libgtest-dev googletest libbenchmark-dev python3 clang-format python3-flake8)
-test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
-      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux
+# The desktops of the end-to-end suite and what drives them, clang-tidy, the benchmark commands
+# (always with the check list).
+test=(xvfb xauth openbox xdotool xcompmgr trayer python3-pyatspi at-spi2-core xclip x11-utils
+      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy parcellite util-linux
       xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
       orca speech-dispatcher dconf-service dconf-gsettings-backend libglib2.0-bin locales
-      libbenchmark-dev python3-xlib)
+      python3-xlib)
 bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
 fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
