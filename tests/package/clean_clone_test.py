@@ -81,8 +81,15 @@ class CleanClone(unittest.TestCase):
     """In order: the program, then the tests' build on top of it."""
 
     def test_1_make_run_shows_the_window(self):
-        desktop = Desktop(ARGS.artifacts).start()
-        self.addCleanup(desktop.stop)
+        # Stopped also when the run is interrupted, which skips a test's cleanups: the buses
+        # launch helpers of their own that would outlive it.
+        desktop = Desktop(ARGS.artifacts)
+        try:
+            self.make_run(desktop.start())
+        finally:
+            desktop.stop()
+
+    def make_run(self, desktop):
         MOUNTS.bind("/tmp/.X11-unix", os.path.join(ROOT, "tmp/.X11-unix"))
         argv, env = in_root("make run", desktop.display)
         began = time.monotonic()
