@@ -1,27 +1,42 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan test-gnome test-kwin test-weston bench bench-cli fuzz package format lint clean
+.PHONY: all build run check test test-build test-asan test-gnome test-kwin test-weston bench bench-cli fuzz \
+	package format lint clean
 
 all: build
 
+# The program, its help page and bankolt-check, and nothing else: no tests, fuzz targets or
+# benchmarks, and none of the packages only they need.
 build:
 	scripts/install-deps.sh build
-	cmake --preset default
-	cmake --build --preset default
+	cmake --preset program
+	cmake --build --preset program
 
 run:
 	scripts/install-deps.sh run
-	cmake --preset default
-	cmake --build --preset default
+	cmake --preset program
+	cmake --build --preset program
 	./build/bankolt
 
-test:
-	scripts/install-deps.sh test
+# What a contributor runs before every commit: the unit, widget, command-line and fuzz-corpus
+# tests and the linters, with no desktop, compositor or package step.
+check:
+	scripts/install-deps.sh check
 	cmake --preset default
 	cmake --build --preset default
+	ctest --preset check
+
+# Every test, on every desktop, then again under the sanitizers; CI runs this.
+test: test-build
 	ctest --preset default
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The install, configure and build steps of the test command, without running anything.
+test-build:
+	scripts/install-deps.sh test
+	cmake --preset default
+	cmake --build --preset default
 
 bench:
 	scripts/install-deps.sh bench
@@ -45,7 +60,7 @@ test-weston:
 	scripts/install-deps.sh weston
 	cmake --preset default
 	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt -k test_weston \
+	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt --suite weston \
 		--artifacts build/tests/e2e/artifacts-weston
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
@@ -72,13 +87,13 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # clang-tidy with the checks in .clang-tidy over our own sources (it needs the build's compile
-# commands and generated headers), and flake8 over the end-to-end suite.
+# commands and generated headers), and flake8 over the Python of the tests and scripts.
 lint:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default
 	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/.*\.cpp$$'
-	/usr/bin/python3 -m flake8 tests/e2e
+	/usr/bin/python3 -m flake8 tests/e2e tests/package scripts
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

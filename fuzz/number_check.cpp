@@ -37,11 +37,25 @@ public:
     std::vector<std::string> events;
 };
 
+std::string& workingFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// The folder and its file go when the run ends, so that replaying the corpus in the tests
+// leaves nothing in /tmp.
+void removeWorkingFolder() {
+    unlink((workingFolder() + "/1000.bas").c_str());
+    rmdir(workingFolder().c_str());
+}
+
 const std::string& workingFilePath() {
     static const std::string path = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string folder = std::string(base && *base ? base : "/tmp") + "/bankolt-fuzz-XXXXXX";
+        std::string& folder = workingFolder();
+        folder = std::string(base && *base ? base : "/tmp") + "/bankolt-fuzz-XXXXXX";
         require(mkdtemp(folder.data()) != nullptr, "a private folder for the file");
+        std::atexit(removeWorkingFolder);
         return folder + "/1000.bas";
     }();
     return path;

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|fuzz|assetgen|package|gnome|kwin|weston
+# Usage: scripts/install-deps.sh build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston
 set -euo pipefail
 
+# The program and bankolt-check, and what the program needs to run.
 build=(cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libjpeg62-turbo-dev
-       libgtest-dev googletest fonts-liberation qt6-translations-l10n)
+       fonts-liberation qt6-translations-l10n)
 run=(xdg-utils)
-test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-pyatspi at-spi2-core xclip x11-utils
-      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux
+# The tests that need no desktop (make check): GoogleTest, the benchmarks the default build
+# compiles, the linters.
+check=(libgtest-dev googletest libbenchmark-dev python3 clang-format python3-flake8 strace)
+# The desktops of the end-to-end suite and what drives them, clang-tidy, the benchmark commands
+# (always with the check list).
+test=(xvfb xauth openbox xdotool xcompmgr trayer python3-pyatspi at-spi2-core xclip x11-utils
+      x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy parcellite util-linux
       xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
       orca speech-dispatcher dconf-service dconf-gsettings-backend libglib2.0-bin locales
-      libbenchmark-dev python3-xlib)
+      python3-xlib)
 bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
 fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),
@@ -25,22 +31,24 @@ kwin=(kwin-wayland libgl1-mesa-dri)
 # Weston, headless, for its scenarios, in `make test` and alone in `make test-weston` (on top of
 # the test list, which has XWayland).
 weston=(weston)
-# Building the Debian package, and checking it as a user gets it.
+# Building the Debian package, and checking it as a user gets it; cloning the tree into a clean
+# root for the set-up commands' test.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
-         debootstrap libgtk-3-bin)
+         debootstrap libgtk-3-bin git)
 
 case "${1:-build}" in
   build) want=("${build[@]}") ;;
   run) want=("${build[@]}" "${run[@]}") ;;
-  test) want=("${build[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${kwin[@]}" "${weston[@]}") ;;
+  check) want=("${build[@]}" "${check[@]}") ;;
+  test) want=("${build[@]}" "${check[@]}" "${test[@]}" "${package[@]}" "${gnome[@]}" "${kwin[@]}" "${weston[@]}") ;;
   bench) want=("${build[@]}" "${bench[@]}") ;;
   fuzz) want=("${build[@]}" "${fuzz[@]}") ;;
-  assetgen) want=("${build[@]}" "${assetgen[@]}") ;;
+  assetgen) want=("${build[@]}" "${check[@]}" "${assetgen[@]}") ;;
   package) want=("${build[@]}" "${package[@]}") ;;
-  gnome) want=("${build[@]}" "${test[@]}" "${gnome[@]}") ;;
-  kwin) want=("${build[@]}" "${test[@]}" "${kwin[@]}") ;;
-  weston) want=("${build[@]}" "${test[@]}" "${weston[@]}") ;;
-  *) echo "usage: $0 build|run|test|bench|fuzz|assetgen|package|gnome|kwin|weston" >&2; exit 2 ;;
+  gnome) want=("${build[@]}" "${check[@]}" "${test[@]}" "${gnome[@]}") ;;
+  kwin) want=("${build[@]}" "${check[@]}" "${test[@]}" "${kwin[@]}") ;;
+  weston) want=("${build[@]}" "${check[@]}" "${test[@]}" "${weston[@]}") ;;
+  *) echo "usage: $0 build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston" >&2; exit 2 ;;
 esac
 
 missing=()

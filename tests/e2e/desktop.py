@@ -139,6 +139,30 @@ class Desktop:
             pass
         self.procs = [(n, p) for n, p in self.procs if p is not proc]
 
+    def runnable(self, binary):
+        """The program as this desktop's user runs it: here the built one itself."""
+        return binary
+
+    def log_tail(self, name, lines=30):
+        """The last lines of what process `name` of this desktop wrote, for a failure message."""
+        try:
+            with open(os.path.join(self.logs, name + ".log"), "rb") as f:
+                f.seek(0, os.SEEK_END)
+                f.seek(max(0, f.tell() - 16384))
+                text = f.read().decode("utf-8", errors="replace")
+        except FileNotFoundError:
+            return "--- %s wrote no log" % name
+        tail = text.splitlines()[-lines:]
+        return "--- the end of %s's log:\n%s" % (name, "\n".join(tail) or "(empty)")
+
+    def log_tails(self, *names):
+        return "\n".join(self.log_tail(n) for n in names if n)
+
+    def told(self, what, *names):
+        """A waiting's `what` that, when the wait fails, tells the end of the given processes'
+        logs too: why a desktop's part did not start is in its own log."""
+        return lambda: "%s\n%s" % (what, self.log_tails(*names))
+
     def marked_pids(self):
         """Processes that carry this desktop's run marker (started by it, or by a bus for it)."""
         needle = ("%s=%s" % (MARKER, self.token)).encode()
@@ -200,10 +224,11 @@ class Desktop:
             while not line.endswith(b"\n"):
                 ready, _, _ = select.select([rfd], [], [], max(0.0, deadline - time.monotonic()))
                 if not ready:
-                    raise RuntimeError("%s did not report %s" % (who, what))
+                    raise RuntimeError("%s did not report %s\n%s" % (who, what, self.log_tail(name)))
                 chunk = os.read(rfd, 512)
                 if not chunk:
-                    raise RuntimeError("%s ended before reporting %s" % (who, what))
+                    raise RuntimeError("%s ended before reporting %s\n%s"
+                                       % (who, what, self.log_tail(name)))
                 line += chunk
         finally:
             os.close(rfd)
@@ -240,7 +265,8 @@ class Desktop:
         self.spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher",
                                            "--launch-immediately"])
         wait_for(lambda: "unix:" in self.run(["xprop", "-root", "AT_SPI_BUS"], check=False).stdout,
-                 timeout=30, what="the accessibility bus to announce itself")
+                 timeout=30, what=self.told("the accessibility bus to announce itself",
+                                            "at-spi-bus-launcher"))
 
     def _install_cyrillic_keymap(self):
         # Without keysyms of their own, xdotool remaps one key per character on the fly and
@@ -263,19 +289,19 @@ class Desktop:
         self.spawn("openbox", ["openbox", "--sm-disable"])
         wait_for(lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                  check=False).stdout,
-                 timeout=30, what="openbox to manage the screen")
+                 timeout=30, what=self.told("openbox to manage the screen", "openbox"))
 
     def _start_compositor(self):
         self.spawn("xcompmgr", ["xcompmgr"])
         wait_for(lambda: _selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
-                 what="the compositor to take the screen")
+                 what=self.told("the compositor to take the screen", "xcompmgr"))
 
     def start_tray(self):
         proc = self.spawn("trayer", ["trayer", "--edge", "bottom", "--align", "right",
                                      "--widthtype", "request", "--height", "32", "--SetDockType", "true",
                                      "--transparent", "false", "--tint", "0x808080"])
         wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0"), timeout=30,
-                 what="the tray host to own the notification area")
+                 what=self.told("the tray host to own the notification area", "trayer"))
         return proc
 
     def _install_opener(self):

@@ -8,9 +8,11 @@ Also what a tray host sees of the program on the session bus (its StatusNotifier
 import json
 import os
 import pwd
+import select
 import shutil
 import subprocess
 import sys
+import tempfile
 
 import gi
 
@@ -67,7 +69,7 @@ class OpenboxWithoutTray(Desktop):
         proc = self.spawn("sni-watcher", [sys.executable, os.path.join(HERE, "sni_watcher.py"),
                                           self.bus_address])
         wait_for(lambda: bus_name_owner(self, "org.kde.StatusNotifierWatcher"),
-                 what="the StatusNotifierWatcher to own its name")
+                 what=self.told("the StatusNotifierWatcher to own its name", "sni-watcher"))
         return proc
 
 
@@ -81,10 +83,10 @@ class Xfce(Desktop):
         self._write_panel_settings()
         self.spawn("xfconfd", ["/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"])
         wait_for(lambda: bus_name_owner(self, "org.xfce.Xfconf"), timeout=30,
-                 what="xfconfd to own its name")
+                 what=self.told("xfconfd to own its name", "xfconfd"))
         self.spawn("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"])
         wait_for(lambda: _selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
-                 what="xfwm4 to manage and composite the screen")
+                 what=self.told("xfwm4 to manage and composite the screen", "xfwm4"))
         self.start_panel()
         self._install_opener()
         return self
@@ -93,7 +95,8 @@ class Xfce(Desktop):
         proc = self.spawn("xfce4-panel", ["xfce4-panel", "--sm-client-disable"])
         wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0")
                  and bus_name_owner(self, "org.kde.StatusNotifierWatcher"), timeout=60,
-                 what="the panel's notification area to take the tray")
+                 what=self.told("the panel's notification area to take the tray",
+                                "xfce4-panel"))
         return proc
 
     def _write_panel_settings(self):
@@ -198,13 +201,25 @@ class TestUserDesktop(Desktop):
     """A Wayland compositor's desktop, run with the program as an unprivileged user made for
     the tests (sway refuses root, and no desktop needs it); this runner, as root, drives it
     from outside: the accessibility bus for the buttons (press_button.py), the compositor's own
-    tools for what it shows. A compositor's desktop says how it starts and what it shows."""
+    tools for what it shows. A compositor's desktop says how it starts and what it shows.
+
+    The test user can open nothing of the checkout, which may well lie in a folder only its
+    owner enters (a home folder): what it runs, the program and the helper scripts, is copied
+    into the desktop's own folder first. The user lives as long as the desktop when this run
+    made it."""
 
     USER = "bankolt-e2e"
+    # What the test user runs of this folder, with what those import.
+    HELPERS = ("press_button.py", "virtual_pointer.py", "a11y.py", "util.py")
+    # The compositor's log, whose tail tells why a helper or the compositor failed.
+    compositor_log = None
 
     def __init__(self, artifacts):
         super().__init__(artifacts)
         self.wayland_display = None
+        self.made_user = False
+        self.helpers = os.path.join(self.root, "helpers")
+        self.programs = {}  # a built program -> its copy the test user runs
 
     @classmethod
     def available(cls):
@@ -217,9 +232,17 @@ class TestUserDesktop(Desktop):
             entry = pwd.getpwnam(self.USER)
         except KeyError:
             subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent",
-                            "--shell", "/usr/sbin/nologin", self.USER], check=True)
+                            "--shell", "/usr/sbin/nologin", self.USER], check=True,
+                           capture_output=True)
+            self.made_user = True
             entry = pwd.getpwnam(self.USER)
         self.uid, self.gid = entry.pw_uid, entry.pw_gid
+
+    def _remove_user(self):
+        if self.made_user:
+            # Its processes are gone by now, and nothing of it lies outside the desktop's folder.
+            subprocess.run(["userdel", self.USER], check=True, capture_output=True)
+            self.made_user = False
 
     def give(self, path):
         """Hands a folder made here to the test user, who runs everything on this desktop."""
@@ -227,8 +250,32 @@ class TestUserDesktop(Desktop):
 
     def _give_root(self):
         self._ensure_user()
-        for folder, _dirs, _files in os.walk(self.root):
+        os.makedirs(self.helpers)
+        for name in self.HELPERS:
+            shutil.copy(os.path.join(HERE, name), self.helpers)
+        for folder, _dirs, files in os.walk(self.root):
             self.give(folder)
+            for name in files:
+                self.give(os.path.join(folder, name))
+
+    def runnable(self, binary):
+        """A copy of the built program, with its help page beside it, that the test user may
+        run, whatever the folders above the build allow."""
+        if binary not in self.programs:
+            folder = tempfile.mkdtemp(prefix="program-", dir=self.root)
+            copy = shutil.copy(binary, folder)
+            help_page = os.path.join(os.path.dirname(binary), "help.htm")
+            if os.path.exists(help_page):
+                shutil.copy(help_page, folder)
+            os.chmod(folder, 0o755)
+            self.programs[binary] = copy
+        return self.programs[binary]
+
+    def stop(self):
+        try:
+            super().stop()
+        finally:
+            self._remove_user()
 
     def spawn(self, name, argv, env=None, cwd=None, pass_fds=(), stdin=subprocess.DEVNULL):
         return super().spawn(name, self.as_user(argv), env, cwd, pass_fds, stdin)
@@ -241,7 +288,8 @@ class TestUserDesktop(Desktop):
             "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
             "string:org.a11y.Bus"], check=False).stdout, timeout=30,
-            what="the accessibility bus to announce itself")
+            what=lambda: "the accessibility bus to announce itself\n" + self.log_tails(
+                "at-spi-bus-launcher", "dbus-session"))
 
     def _install_opener(self):
         super()._install_opener()
@@ -257,11 +305,30 @@ class TestUserDesktop(Desktop):
         # The X tools too: XWayland answers its own user's clients.
         return super().run(self.as_user(argv), check, input, timeout)
 
+    def run_helper(self, argv, timeout=60):
+        """Runs one of the helper scripts as the test user; when it fails, the failure carries
+        what it wrote to its error stream and the tail of the compositor's log."""
+        try:
+            return self.run([sys.executable, os.path.join(self.helpers, argv[0])] + argv[1:],
+                            timeout=timeout)
+        except subprocess.CalledProcessError as error:
+            raise AssertionError("%s ended with status %d\n%s" % (
+                " ".join(argv), error.returncode,
+                self.failure_detail(error.stderr))) from None
+        except subprocess.TimeoutExpired as error:
+            raise AssertionError("%s did not end within %d s\n%s" % (
+                " ".join(argv), timeout, self.failure_detail(error.stderr))) from None
+
+    def failure_detail(self, stderr):
+        if isinstance(stderr, bytes):
+            stderr = stderr.decode(errors="replace")
+        stderr = (stderr or "").rstrip() or "(nothing)"
+        return "--- its error stream:\n%s\n%s" % (stderr, self.log_tails(self.compositor_log))
+
     def press_button(self, pid, name):
         """Presses the button `name` of process `pid` through AT-SPI, as a screen reader's user
         does; run as the desktop's user, who alone may use its buses."""
-        self.run([sys.executable, os.path.join(HERE, "press_button.py"), str(pid), name],
-                 timeout=60)
+        self.run_helper(["press_button.py", str(pid), name], timeout=60)
 
 
 class Sway(TestUserDesktop):
@@ -271,6 +338,7 @@ class Sway(TestUserDesktop):
     (swaymsg), clicks with that pointer and takes screenshots with grim."""
 
     tools = ("sway", "swaymsg", "grim", "Xwayland")
+    compositor_log = "sway"
 
     def __init__(self, artifacts):
         super().__init__(artifacts)
@@ -304,7 +372,8 @@ class Sway(TestUserDesktop):
             self.wayland_display = displays[0]
             self.display = x_display
             return True
-        wait_for(ready, timeout=60, what="sway to offer its Wayland and X displays")
+        wait_for(ready, timeout=60, what=lambda: "sway to offer its Wayland and X displays\n"
+                 + self.log_tail("sway"))
         self.base_env.update(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
                              SWAYSOCK=self.swaysock)
         self._start_accessibility_bus()
@@ -317,18 +386,20 @@ class Sway(TestUserDesktop):
         rfd, wfd = os.pipe()
         try:
             self.pointer = self.spawn("virtual-pointer", [
-                sys.executable, os.path.join(HERE, "virtual_pointer.py"), str(wfd)],
+                sys.executable, os.path.join(self.helpers, "virtual_pointer.py"), str(wfd)],
                 pass_fds=(wfd,), stdin=subprocess.PIPE)
         finally:
             os.close(wfd)
         self.pointer_answers = os.fdopen(rfd, "r")
         self._pointer_answer("ready")
 
-    def _pointer_answer(self, expected):
-        answer = self.pointer_answers.readline().strip()
+    def _pointer_answer(self, expected, timeout=60):
+        ready, _, _ = select.select([self.pointer_answers], [], [], timeout)
+        answer = self.pointer_answers.readline().strip() if ready else None
         if answer != expected:
-            raise RuntimeError("the virtual pointer answered %r, not %r (see its log)"
-                               % (answer, expected))
+            told = "nothing within %d s" % timeout if answer is None else "%r" % answer
+            raise RuntimeError("the virtual pointer answered %s, not %r\n%s" % (
+                told, expected, self.log_tails("virtual-pointer", self.compositor_log)))
 
     def stop(self):
         if getattr(self, "pointer_answers", None) is not None:

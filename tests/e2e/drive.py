@@ -238,7 +238,7 @@ class Program:
 
     def __init__(self, desktop, binary, cwd=None):
         self.desktop = desktop
-        self.binary = binary
+        self.binary = desktop.runnable(binary) if binary else binary
         if cwd is None:
             scratch = os.path.join(desktop.root, "scratch")
             os.makedirs(scratch, exist_ok=True)

@@ -85,7 +85,7 @@ class GnomeShell(WaylandSession):
                 # Asked a few times a second: every question runs JavaScript in the starting
                 # shell.
                 wait_for(self._shell_started, timeout=60, interval=0.25,
-                         what="GNOME Shell to start")
+                         what=self.told("GNOME Shell to start", "gnome-shell"))
                 break
             except WaitTimeout:
                 if attempt == 2:

@@ -117,7 +117,8 @@ class KWin(WaylandSession):
             "--no-kactivities", announce], env=env)
         wait_for(lambda: os.path.exists(announced) and self._name_owned("org.kde.KWin")
                  and self._name_owned("org.kde.KWin.ScreenShot2"), timeout=60,
-                 what="KWin to offer its displays and its screenshots")
+                 what=self.told("KWin to offer its displays and its screenshots",
+                                "kwin_wayland"))
         with open(announced) as f:
             self.display, xauthority = (f.read().split("\n") + [""])[:2]
         self.base_env.update(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",

@@ -2,8 +2,12 @@
 """Runs the end-to-end suite against a built bankolt on a private desktop.
 
     tests/e2e/run_e2e.py --binary build/bankolt [--artifacts DIR] [-k PATTERN] [-v]
+    tests/e2e/run_e2e.py --suite sway --binary build/bankolt ...
     tests/e2e/run_e2e.py --desktop gnome --binary build/bankolt ...
     tests/e2e/run_e2e.py --desktop kwin --binary build/bankolt ...
+
+Without --suite, every scenario of the X desktop's files runs; a suite is one desktop or client
+of those (see SUITES), so that each can be a test of its own.
 
 The desktop lives for the whole run and is torn down whatever happens; every test starts
 its own copy of the program in a scratch directory."""
@@ -26,6 +30,18 @@ from kwin import KWin  # noqa: E402
 
 # desktop -> the test files that run on it
 DESKTOPS = {"x11": "test_*.py", "gnome": "test_gnome.py", "kwin": "test_kwin.py"}
+# suite -> the tests it takes, as (module, class name prefix or None for the whole module);
+# "openbox" takes every test of the X desktop's files that no other suite takes, so a new
+# scenario lands there unless it is given to a suite of its own.
+SUITES = {
+    "openbox": [],
+    "two-monitors": [("test_desktops", "TwoMonitors")],
+    "trays-late": [("test_desktops", "OpenboxTrayLater")],
+    "xfce": [("test_desktops", "XfceDesktop")],
+    "sway": [("test_desktops", "SwayHeadless")],
+    "weston": [("test_weston", None)],
+    "orca": [("test_orca", None)],
+}
 # a compositor's own desktop -> its class and the name people know it by
 COMPOSITORS = {"gnome": (GnomeShell, "GNOME Shell"), "kwin": (KWin, "KWin")}
 
@@ -66,6 +82,35 @@ def shoot(desktop, name):
         screenshot(desktop, name)
 
 
+def _tests(suite):
+    for item in suite:
+        if isinstance(item, unittest.TestSuite):
+            yield from _tests(item)
+        else:
+            yield item
+
+
+def _place(test):
+    """(module, class name) of a test; a module that failed to load is told by its name."""
+    parts = test.id().split(".")
+    if parts[:3] == ["unittest", "loader", "_FailedTest"]:
+        return parts[3], ""
+    return parts[0], parts[1] if len(parts) > 2 else ""
+
+
+def _takes(claims, test):
+    module, cls = _place(test)
+    return any(module == m and (prefix is None or cls.startswith(prefix)) for m, prefix in claims)
+
+
+def select_suite(suite, name):
+    """The tests of `suite` that the suite `name` runs, in their order."""
+    if name == "openbox":
+        others = [claim for n, claims in SUITES.items() if n != name for claim in claims]
+        return unittest.TestSuite(t for t in _tests(suite) if not _takes(others, t))
+    return unittest.TestSuite(t for t in _tests(suite) if _takes(SUITES[name], t))
+
+
 def _stop_on_signal(signum, _frame):
     raise KeyboardInterrupt("signal %d" % signum)
 
@@ -79,6 +124,8 @@ def main():
                         help="run only tests whose name contains this (repeatable)")
     parser.add_argument("--desktop", choices=sorted(DESKTOPS), default="x11",
                         help="the private X desktop, or a headless GNOME Shell or KWin")
+    parser.add_argument("--suite", choices=sorted(SUITES),
+                        help="only this desktop or client of the X desktop's scenarios")
     parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
     args = parser.parse_args()
 
@@ -94,6 +141,13 @@ def main():
     if args.patterns:
         loader.testNamePatterns = ["*%s*" % p for p in args.patterns]
     suite = loader.discover(HERE, pattern=DESKTOPS[args.desktop], top_level_dir=HERE)
+    if args.suite:
+        if args.desktop != "x11":
+            parser.error("--suite picks among the X desktop's scenarios")
+        suite = select_suite(suite, args.suite)
+        if suite.countTestCases() == 0:
+            print("no test in the suite %s" % args.suite, file=sys.stderr)
+            return 2
 
     artifacts = os.path.abspath(args.artifacts)
     if args.desktop in COMPOSITORS:

@@ -34,6 +34,7 @@ class Weston(TestUserDesktop):
 
     tools = ("weston", "weston-screenshooter", "weston-debug", "Xwayland")
     SOCKET = "wayland-bankolt"
+    compositor_log = "weston"
 
     def start(self):
         self._give_root()
@@ -63,7 +64,8 @@ class Weston(TestUserDesktop):
                                    f.read().decode(errors="replace"))
             return found[-1] if found else None
         self.display = wait_for(ready, timeout=60,
-                                what="weston to offer its Wayland and X displays")
+                                what=lambda: "weston to offer its Wayland and X displays\n"
+                                + self.log_tail("weston"))
         self.wayland_display = self.SOCKET
         self.base_env.update(WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland")
         self._start_accessibility_bus()

@@ -86,12 +86,11 @@ def apt(root, *args):
     return chroot(root, "apt-get", "-q", "-y", "-o", "DPkg::Lock::Timeout=900", *args)
 
 
-def clean_root(cache):
-    """The cached clean root, made first if there is none."""
+def minbase_root(cache):
+    """The cached root as debootstrap makes it, made first if there is none."""
     root = os.path.join(cache, "%s-minbase" % SUITE)
-    recipe = "minbase + " + " ".join(ROOT_EXTRAS)
     stamp = root + ".made"
-    if os.path.exists(stamp) and open(stamp).read() == recipe:
+    if os.path.exists(stamp) and open(stamp).read() == "minbase":
         return root
     shutil.rmtree(root, ignore_errors=True)
     making = root + ".making"
@@ -99,8 +98,29 @@ def clean_root(cache):
     os.makedirs(cache, exist_ok=True)
     subprocess.run(["debootstrap", "--variant=minbase", SUITE, making, archive_mirror()],
                    check=True, stdin=subprocess.DEVNULL)
+    keep_downloads(making, cache)
+    os.rename(making, root)
+    with open(stamp, "w") as f:
+        f.write("minbase")
+    return root
+
+
+def clean_root(cache, extras=ROOT_EXTRAS):
+    """The cached clean root with the given packages added to minbase, made first from the
+    cached minbase if there is none."""
+    base = minbase_root(cache)
+    root = "%s+%s" % (base, "+".join(extras))
+    recipe = "minbase + " + " ".join(extras)
+    stamp = root + ".made"
+    if os.path.exists(stamp) and open(stamp).read() == recipe:
+        return root
+    shutil.rmtree(root, ignore_errors=True)
+    making = root + ".making"
+    shutil.rmtree(making, ignore_errors=True)
+    subprocess.run(["cp", "-a", "--reflink=auto", base, making], check=True)
     with mounted_system(making):
-        apt(making, "install", "--no-install-recommends", *ROOT_EXTRAS)
+        apt(making, "update")
+        apt(making, "install", "--no-install-recommends", *extras)
     keep_downloads(making, cache)
     os.rename(making, root)
     with open(stamp, "w") as f:
