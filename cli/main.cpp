@@ -242,10 +242,16 @@ private:
 };
 
 int run(int argc, char** argv) {
+#ifdef _WIN32
+    // Numbers and answers are bytes: no CR LF translation on the standard streams.
+    _setmode(STDIN_FILENO, _O_BINARY);
+    _setmode(STDOUT_FILENO, _O_BINARY);
+#else
     // Only the system's error texts follow the user's language; everything else is byte-exact.
     std::setlocale(LC_MESSAGES, "");
     // A reader that goes away is an error to report by the exit status, not a signal to die of.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     const Options options = parseOptions(argc, argv);
     std::optional<ListMatcher> matcher;
