@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 sdk=${BANKOLT_WINDOWS_SDK:-/var/cache/bankolt-windows}
 # Raised when what is built or how it is configured below changes.
 recipe=1
-jobs=${BANKOLT_JOBS:-2}
+jobs=${BANKOLT_JOBS:-$(nproc)}
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
@@ -63,9 +63,13 @@ jpeg_version=$(newest_source libjpeg-turbo)
 gtest_version=$(newest_source googletest)
 
 # fetch SOURCE VERSION DIR: Debian's source package, unpacked with Debian's patches, into DIR.
+# A run that was interrupted finds it there and goes on building where it stopped.
 fetch() {
-  rm -rf "$3" && mkdir -p "$3"
-  (cd "$3" && apt-get -q "${apt_opts[@]}" source --only-source "$1=$2" >/dev/null)
+  if [ ! -f "$3/.unpacked-$2" ]; then
+    rm -rf "$3" && mkdir -p "$3"
+    (cd "$3" && apt-get -q "${apt_opts[@]}" source --only-source "$1=$2" >/dev/null)
+    touch "$3/.unpacked-$2"
+  fi
   find "$3" -mindepth 1 -maxdepth 1 -type d -print -quit
 }
 
