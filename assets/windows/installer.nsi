@@ -1,7 +1,8 @@
 ; The Windows installer: for the user who runs it, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\Bankolt, with a Start-menu shortcut and an uninstaller that takes
 ; everything away again. makensis gets VERSION, STAGE (the installed files) and OUTFILE.
-Unicode true
+; A 64-bit installer for the 64-bit program: it runs wherever the program can.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma

@@ -46,8 +46,11 @@ class Session:
     def __init__(self, root):
         self.root = root
         self.env = dict(os.environ)
-        self.env.update(WINEPREFIX=os.path.join(root, "prefix"), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
+        # No Mono or Gecko downloads, and Wine's menu entries for the shortcut stay out of the
+        # host's desktop: the home folder is the session's own too.
+        self.env.update(WINEPREFIX=os.path.join(root, "prefix"), HOME=root, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",

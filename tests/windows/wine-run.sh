@@ -8,7 +8,8 @@ set -euo pipefail
 export WINEPREFIX=${BANKOLT_WINEPREFIX:?}
 export WINEPATH=${BANKOLT_WINEPATH:-}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# No Mono or Gecko downloads, and no menu entries of the installed programs on the host desktop.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
