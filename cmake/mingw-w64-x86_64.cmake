@@ -7,6 +7,7 @@ set(BANKOLT_MINGW_TRIPLET x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${BANKOLT_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${BANKOLT_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${BANKOLT_MINGW_TRIPLET}-windres)
+set(CMAKE_STRIP ${BANKOLT_MINGW_TRIPLET}-strip)
 
 # The built libraries: Qt, libjpeg-turbo and GoogleTest, each under its own versioned folder
 # with a fixed link to it. BANKOLT_WINDOWS_SDK in the environment points elsewhere.

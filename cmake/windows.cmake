@@ -2,7 +2,6 @@
 # prefix of the build's own, to run the tests with.
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0A00)
 
-set(BANKOLT_MINGW_RUNTIME_DIRS /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
 set(BANKOLT_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env BANKOLT_WINEPREFIX=${BANKOLT_WINEPREFIX}
                                   ${PROJECT_SOURCE_DIR}/tests/windows/wine-run.sh)
@@ -33,14 +32,16 @@ endfunction()
 
 # What the window program needs beside it, in the build as in the package: Qt's libraries and
 # Windows platform plugin, and the MinGW runtime Qt's libraries were linked with.
-function(bankolt_windows_runtime_files out_libraries out_platforms out_styles)
+function(bankolt_windows_runtime_files out_libraries out_platforms out_styles out_imageformats)
   set(libraries $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
-  foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll)
-    find_file(BANKOLT_RUNTIME_${name} ${name} PATHS ${BANKOLT_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH
-              NO_CMAKE_FIND_ROOT_PATH)
-    if(BANKOLT_RUNTIME_${name})
-      list(APPEND libraries ${BANKOLT_RUNTIME_${name}})
+  # Where the compiler keeps them: it answers with the bare name for one it does not have.
+  foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name} OUTPUT_VARIABLE path
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}")
+      message(FATAL_ERROR "The MinGW runtime library ${name} is missing")
     endif()
+    list(APPEND libraries ${path})
   endforeach()
   set(styles "")
   if(TARGET Qt6::QWindowsVistaStylePlugin)
@@ -49,6 +50,8 @@ function(bankolt_windows_runtime_files out_libraries out_platforms out_styles)
   set(${out_libraries} ${libraries} PARENT_SCOPE)
   set(${out_platforms} $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> PARENT_SCOPE)
   set(${out_styles} ${styles} PARENT_SCOPE)
+  # The window and tray icons are .ico files, which Qt reads through a plugin.
+  set(${out_imageformats} $<TARGET_FILE:Qt6::QICOPlugin> PARENT_SCOPE)
 endfunction()
 
 # After every target is made: the resources, a console-less window program with Qt beside it,
@@ -62,11 +65,12 @@ function(bankolt_windows_finish)
   endif()
   set_target_properties(bankolt PROPERTIES WIN32_EXECUTABLE TRUE)
   bankolt_windows_resources(bankolt "Проверка номера купюры в 1000 рублей")
-  bankolt_windows_runtime_files(libraries platforms styles)
+  bankolt_windows_runtime_files(libraries platforms styles imageformats)
   add_custom_command(TARGET bankolt POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${libraries} ${PROJECT_BINARY_DIR}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/platforms
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/platforms ${PROJECT_BINARY_DIR}/imageformats
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${platforms} ${PROJECT_BINARY_DIR}/platforms
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${imageformats} ${PROJECT_BINARY_DIR}/imageformats
     VERBATIM)
   if(styles)
     add_custom_command(TARGET bankolt POST_BUILD
@@ -78,4 +82,5 @@ function(bankolt_windows_finish)
   install(TARGETS bankolt bankolt-check RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/help.htm ${libraries} DESTINATION .)
   install(FILES ${platforms} DESTINATION platforms)
+  install(FILES ${imageformats} DESTINATION imageformats)
 endfunction()

@@ -59,6 +59,7 @@ Section "Uninstall"
   SetFileAttributes "$INSTDIR\1000.bas" NORMAL
   Delete "$INSTDIR\1000.bas"
   RMDir /r "$INSTDIR\platforms"
+  RMDir /r "$INSTDIR\imageformats"
   RMDir /r "$INSTDIR\styles"
   Delete "$INSTDIR\*.exe"
   Delete "$INSTDIR\*.dll"
