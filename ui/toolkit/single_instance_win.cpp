@@ -18,7 +18,7 @@ namespace {
 HANDLE activationEvent = nullptr;
 HANDLE folderMutex = nullptr;
 
-std::wstring objectName(const QString& name) {
+std::wstring kernelObjectName(const QString& name) {
     return name.toStdWString();
 }
 
@@ -37,7 +37,7 @@ SingleInstance::~SingleInstance() {
 SingleInstance::Claim SingleInstance::claim(const QString& applicationId, const std::string& folder) {
     // Local\ is this session's namespace: another user's copy is no concern of this one.
     const std::wstring eventName =
-        objectName(QStringLiteral("Local\\") + applicationId + QStringLiteral(".activate"));
+        kernelObjectName(QStringLiteral("Local\\") + applicationId + QStringLiteral(".activate"));
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, eventName.c_str());
     if (event != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
         const bool asked = SetEvent(event) != 0;
@@ -55,8 +55,8 @@ SingleInstance::Claim SingleInstance::claim(const QString& applicationId, const 
     const QString canonical = QDir::cleanPath(QString::fromStdString(folder)).toLower();
     const QByteArray digest =
         QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
-    const std::wstring mutexName = objectName(QStringLiteral("Global\\") + applicationId +
-                                              QStringLiteral(".folder.") + QString::fromLatin1(digest));
+    const std::wstring mutexName = kernelObjectName(QStringLiteral("Global\\") + applicationId +
+                                                    QStringLiteral(".folder.") + QString::fromLatin1(digest));
     folderMutex = CreateMutexW(nullptr, TRUE, mutexName.c_str());
     if (folderMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS)
         return Claim::OtherUnreachable;
