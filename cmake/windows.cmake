@@ -28,6 +28,9 @@ function(bankolt_windows_resources target description)
   configure_file(${PROJECT_SOURCE_DIR}/assets/windows/bankolt.manifest ${BANKOLT_MANIFEST} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/assets/windows/bankolt.rc.in ${dir}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${dir}/${target}.rc)
+  # windres reads these too; a change to either remakes the resources.
+  set_source_files_properties(${dir}/${target}.rc TARGET_DIRECTORY ${target} PROPERTIES
+    OBJECT_DEPENDS "${BANKOLT_MANIFEST};${PROJECT_SOURCE_DIR}/assets/window.ico")
 endfunction()
 
 # What the window program needs beside it, in the build as in the package: Qt's libraries and
