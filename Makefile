@@ -1,6 +1,6 @@
 # Entry points for people; CMake presets do the real work.
 .PHONY: all build run check test test-build test-asan test-gnome test-kwin test-weston bench bench-cli fuzz \
-	package format lint clean
+	package format lint clean windows test-windows windows-package
 
 all: build
 
@@ -83,6 +83,23 @@ package:
 	scripts/install-deps.sh package
 	scripts/build-package.sh
 
+# The Windows program, cross-built: build-windows/bankolt.exe and bankolt-check.exe. The first run
+# builds Qt for Windows from Debian's source (scripts/windows-toolchain.sh; cached afterwards).
+windows:
+	scripts/install-deps.sh windows
+	scripts/windows-toolchain.sh
+	cmake --preset windows
+	cmake --build --preset windows
+
+# The core's and bankolt-check's tests under Wine, then the installer and the program on Xvfb.
+test-windows: windows-package
+	ctest --preset windows
+	/usr/bin/python3 tests/windows/run_e2e_wine.py --build build-windows
+
+# build-windows/package/: the portable zip and the installer (NSIS).
+windows-package: windows
+	scripts/windows-package.sh build-windows
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -96,4 +113,4 @@ lint:
 	/usr/bin/python3 -m flake8 tests/e2e tests/package scripts
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-windows

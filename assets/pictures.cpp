@@ -10,8 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <future>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 namespace pictures {
 namespace {
@@ -86,14 +90,26 @@ void releaseBuiltInBytes() {
     }
     if (end == 0)
         return;
-    // Only whole pages of picture bytes: a page shared with anything else stays.
+        // Only whole pages of picture bytes: a page shared with anything else stays.
+#ifdef _WIN32
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const auto page = static_cast<std::uintptr_t>(system.dwPageSize);
+#else
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+#endif
     const std::uintptr_t from = (first + page - 1) / page * page;
     const std::uintptr_t to = end / page * page;
     // The bytes are constant data of the program's own file, never written: dropped pages are read
     // in again from the file, unchanged, when a picture is decoded later.
+#ifdef _WIN32
+    // Unlocking pages that were never locked takes them out of the working set.
+    if (from < to)
+        VirtualUnlock(reinterpret_cast<void*>(from), to - from);
+#else
     if (from < to)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#endif
 }
 
 } // namespace pictures

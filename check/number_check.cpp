@@ -6,36 +6,21 @@
 #include "check/working_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cstdint>
 #include <system_error>
-#include <unistd.h>
 
 namespace bankolt {
 namespace {
-
-// The program never changes its user, so it is asked once: on every check the system call
-// would cost about as much as reading the whole list.
-uid_t programUser() {
-    static const uid_t user = geteuid();
-    return user;
-}
 
 [[noreturn]] void fail(const char* what, int error = errno) {
     throw std::system_error(error, std::generic_category(), what);
 }
 
 CheckOutcome scan(const std::string& path, std::string_view list, std::string_view number, CheckHost& host) {
-    UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
-    if (!fd)
-        fail("open");
-    struct stat st {};
-    if (fstat(fd.get(), &st) != 0)
-        fail("fstat");
-    if (!isReadableWorkingFile(st, programUser()))
-        fail("not the working file", EPERM);
+    std::uint64_t size = 0;
+    UniqueFd fd = openWorkingFileToRead(path, size);
     // A file of another size cannot hold the list; it fails here, before a line is read.
-    if (static_cast<std::size_t>(st.st_size) != list.size())
+    if (size != list.size())
         fail("not the list", EILSEQ);
 
     // A line longer than the number cannot match, so no more of it needs keeping; whether what

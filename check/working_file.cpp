@@ -248,6 +248,22 @@ void removeStaleTemporaries(const std::string& path, const struct timespec& star
     closedir(dir);
 }
 
+UniqueFd openWorkingFileToRead(const std::string& path, std::uint64_t& size) {
+    // The program never changes its user, so it is asked once: on every check the system call
+    // would cost about as much as reading the whole list.
+    static const uid_t user = geteuid();
+    UniqueFd fd(open(path.c_str(), O_RDONLY | kOpenByNameFlags));
+    if (!fd)
+        throw std::system_error(errno, std::generic_category(), "open");
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0)
+        throw std::system_error(errno, std::generic_category(), "fstat");
+    if (!isReadableWorkingFile(st, user))
+        throw std::system_error(EPERM, std::generic_category(), "not the working file");
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
 bool isWorkingFile(int fd, const struct stat& st) {
     return isReadableWorkingFile(st, geteuid()) && hasWorkingMarks(dosAttributes(fd), st.st_mode);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "check/unique_fd.h"
+
+#include <cstdint>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,10 +30,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Which file a name referred to when it was looked at.
+// Which file a name referred to when it was looked at: the device and inode numbers, or on
+// Windows the volume's serial number and the file's index on it.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Writes `data` to a new file in the folder of `path`, marks it read-only (mode 0444), hidden
@@ -67,6 +72,12 @@ void removeWorkingFile(const std::string& path, FileIdentity written = {}) noexc
 // file). Never throws.
 void removeStaleTemporaries(const std::string& path, const struct timespec& startedAt) noexcept;
 
+// The working file at `path`, opened for reading by a check: a regular file of this process's
+// user with one link (a symbolic link or, on Windows, any reparse point is refused, never
+// followed). `size` is the file's size as it was opened. Throws std::system_error.
+UniqueFd openWorkingFileToRead(const std::string& path, std::uint64_t& size);
+
+#ifndef _WIN32
 bool isReadableWorkingFile(const struct stat& st, uid_t user);
 
 // Whether an open file is a working file of this process's user, as only the program leaves
@@ -74,6 +85,7 @@ bool isReadableWorkingFile(const struct stat& st, uid_t user);
 // hidden and system bits together in its attribute. A user's own read-only file lacks the
 // attribute and is never taken for one.
 bool isWorkingFile(int fd, const struct stat& st);
+#endif
 
 // The DOS attribute bits a file carries, or -1 when it has no readable attribute.
 // Does not follow symbolic links.

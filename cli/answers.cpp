@@ -6,6 +6,10 @@
 #include <charconv>
 #include <stdexcept>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace bankolt::cli {
 namespace {
@@ -127,6 +131,14 @@ void AnswerWriter::write(const char* data, std::size_t size) {
         const ssize_t n = ::write(fd_, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
+#ifdef _WIN32
+        // Windows' C library reports a pipe whose reader has gone as EINVAL, and does not always
+        // leave the system's error behind: on a pipe, with a valid descriptor and buffer, EINVAL
+        // has no other cause.
+        if (n < 0 && errno == EINVAL &&
+            GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd_))) == FILE_TYPE_PIPE)
+            throw WriteError(EPIPE);
+#endif
         if (n < 0)
             throw WriteError(errno);
         done += static_cast<std::size_t>(n);

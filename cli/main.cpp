@@ -359,12 +359,18 @@ private:
 };
 
 int run(int argc, char** argv) {
+#ifdef _WIN32
+    // Numbers and answers are bytes: no CR LF translation on the standard streams.
+    _setmode(STDIN_FILENO, _O_BINARY);
+    _setmode(STDOUT_FILENO, _O_BINARY);
+#else
     // The system's error texts in the user's language and character set (with the messages alone
     // they come transliterated into ASCII). Nothing of our own depends on the locale: numbers,
     // encodings and options are read byte by byte, and our texts are UTF-8 whatever it says.
     std::setlocale(LC_ALL, "");
     // A reader that goes away is an error to report by the exit status, not a signal to die of.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     const Options options = parseOptions(argc, argv);
     std::optional<ListMatcher> matcher;

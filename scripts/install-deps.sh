@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing.
-# Usage: scripts/install-deps.sh build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston
+# Usage: scripts/install-deps.sh build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston|windows
 set -euo pipefail
 
 # The program and bankolt-check, and what the program needs to run.
@@ -31,6 +31,9 @@ kwin=(kwin-wayland libgl1-mesa-dri)
 # Weston, headless, for its scenarios, in `make test` and alone in `make test-weston` (on top of
 # the test list, which has XWayland).
 weston=(weston)
+# The Windows program: its tests run under Wine, the end-to-end ones on Xvfb; its installer is
+# made with NSIS. The cross toolchain itself comes from scripts/windows-toolchain.sh.
+windows=(wine wine64 nsis zip unzip xvfb xauth xdotool xclip attr python3)
 # Building the Debian package, and checking it as a user gets it; cloning the tree into a clean
 # root for the set-up commands' test.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose
@@ -48,7 +51,8 @@ case "${1:-build}" in
   gnome) want=("${build[@]}" "${check[@]}" "${test[@]}" "${gnome[@]}") ;;
   kwin) want=("${build[@]}" "${check[@]}" "${test[@]}" "${kwin[@]}") ;;
   weston) want=("${build[@]}" "${check[@]}" "${test[@]}" "${weston[@]}") ;;
-  *) echo "usage: $0 build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston" >&2; exit 2 ;;
+  windows) want=("${windows[@]}") ;;
+  *) echo "usage: $0 build|run|check|test|bench|fuzz|assetgen|package|gnome|kwin|weston|windows" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <system_error>
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace bankolt::test {
 
@@ -35,6 +37,7 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
         throw std::runtime_error("cannot write " + path.string());
 }
 
+#ifndef _WIN32
 // Runs `body` in a child process and returns what it reported, so that process-wide changes
 // (limits, user id) stay in the child.
 inline std::string inChild(const std::function<std::string()>& body) {
@@ -64,6 +67,7 @@ inline std::string inChild(const std::function<std::string()>& body) {
         what += " <child failed>";
     return what;
 }
+#endif
 
 inline std::string errorOf(const std::function<void()>& action) {
     try {
@@ -74,6 +78,7 @@ inline std::string errorOf(const std::function<void()>& action) {
     return "<no error>";
 }
 
+#ifndef _WIN32
 // Ids of two users other than root, for files that belong to someone else.
 inline constexpr uid_t kNobody = 65534;
 inline constexpr uid_t kDaemon = 1;
@@ -85,5 +90,6 @@ inline bool becomeUser(uid_t uid) {
         return false;
     return setgroups(0, nullptr) == 0 && setgid(uid) == 0 && setuid(uid) == 0;
 }
+#endif
 
 } // namespace bankolt::test

@@ -5,13 +5,9 @@
 
 #include <QDialog>
 #include <QLibraryInfo>
-#include <QSocketNotifier>
 #include <QTranslator>
 
-#include <csignal>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace toolkit {
 
@@ -109,8 +105,6 @@ void clearTerminateRequest() {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
-
 void closeBoxes() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QDialog*>(widget); box && box->isVisible())
@@ -118,40 +112,14 @@ void closeBoxes() {
     }
 }
 
-extern "C" void onTerminationSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
 } // namespace
 
-void installTerminationSignals() {
-    if (signalPipe[0] >= 0)
-        return;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-        char buffer[16];
-        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        terminate();
-        // Before the event loop runs, quit() is dropped and would not close a box of the
-        // start-up either: the box is closed here, and runEventLoop() finds the request.
-        if (!inEventLoop)
-            closeBoxes();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
-        ::sigaction(signal, &action, nullptr);
-    // A file size limit makes a write short, as a full disk does, instead of killing the
-    // program with the working file half written.
-    ::signal(SIGXFSZ, SIG_IGN);
+void endRunFromOutside() {
+    terminate();
+    // Before the event loop runs, quit() is dropped and would not close a box of the start-up
+    // either: the box is closed here, and runEventLoop() finds the request.
+    if (!inEventLoop)
+        closeBoxes();
 }
 
 } // namespace toolkit

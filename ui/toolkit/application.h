@@ -31,9 +31,14 @@ void clearTerminateRequest();
 // Runs the event loop until terminate(); returns at once when termination was asked for before.
 int runEventLoop();
 
+// Ends the run as terminate() does, from outside any window's handler (a signal, the end of the
+// session): also closes a box of the start-up, before the event loop runs.
+void endRunFromOutside();
+
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT end the run through terminate(), so the exit sequence
 // still runs; this works from the moment of the call, boxes of the start-up included. The
 // handler itself only writes to a pipe; the event loop does the rest. SIGXFSZ is ignored.
+// On Windows the end of the session and the console's close events do the same.
 void installTerminationSignals();
 
 } // namespace toolkit

@@ -4,7 +4,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 #include <jpeglib.h>
 
 namespace toolkit {
@@ -15,6 +17,15 @@ namespace {
 // program waits for input. Opened for each picture and closed after it, they are gone again.
 class Libjpeg {
 public:
+#ifdef _WIN32
+    // Windows has no system libjpeg to open: libjpeg-turbo is linked in.
+    Libjpeg()
+        : std_error(&jpeg_std_error), CreateDecompress(&jpeg_CreateDecompress), mem_src(&jpeg_mem_src),
+          read_header(&jpeg_read_header), start_decompress(&jpeg_start_decompress),
+          read_scanlines(&jpeg_read_scanlines), finish_decompress(&jpeg_finish_decompress),
+          destroy_decompress(&jpeg_destroy_decompress), handle_(this) {}
+    ~Libjpeg() = default;
+#else
     Libjpeg() {
         // The library whose header this is compiled with: libjpeg.so.62 for the libjpeg 6b
         // interface, libjpeg.so.8 for the 8 one.
@@ -35,10 +46,13 @@ public:
             dlclose(handle_);
         }
     }
+#endif
     Libjpeg(const Libjpeg&) = delete;
     Libjpeg& operator=(const Libjpeg&) = delete;
 
-    bool loaded() const { return handle_ != nullptr; }
+    bool loaded() const {
+        return handle_ != nullptr;
+    }
 
     decltype(&jpeg_std_error) std_error = nullptr;
     decltype(&jpeg_CreateDecompress) CreateDecompress = nullptr;
@@ -50,10 +64,12 @@ public:
     decltype(&jpeg_destroy_decompress) destroy_decompress = nullptr;
 
 private:
+#ifndef _WIN32
     template <typename Function> bool load(Function& function, const char* name) {
         function = reinterpret_cast<Function>(dlsym(handle_, name));
         return function != nullptr;
     }
+#endif
 
     void* handle_ = nullptr;
 };

@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""The Windows program as a Windows user meets it, under Wine on Xvfb: the installer run
+silently, the program started from its Start-menu shortcut, numbers typed with the keyboard,
+the boxes, the clipboard read from the X side, the working file's attributes while the program
+runs, its removal at the exit, and an uninstaller that leaves nothing behind.
+
+Wine's own messages are not failures: only what this program does is checked.
+Usage: tests/windows/run_e2e_wine.py --build build-windows
+"""
+
+import argparse
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+CAPTION_RESULT = "Результат...."
+RESULT_BOX = "^" + CAPTION_RESULT.replace(".", "\\.") + "$"
+LISTED = ("аб", "5329119")
+NOT_LISTED = ("яя", "12345678")
+# FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, which Wine keeps in user.DOSATTRIB; read-only
+# is the mode's missing write bits.
+HIDDEN_SYSTEM = 0x6
+
+ARGS = None
+
+
+def wait_for(predicate, what, timeout=60.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.25)
+
+
+class Session:
+    """An Xvfb display and a Wine prefix of their own, made fresh and removed at the end."""
+
+    def __init__(self, root):
+        self.root = root
+        self.env = dict(os.environ)
+        # No Mono or Gecko downloads, and Wine's menu entries for the shortcut stay out of the
+        # host's desktop: the home folder is the session's own too.
+        self.env.update(WINEPREFIX=os.path.join(root, "prefix"), HOME=root, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"], pass_fds=[write],
+                                     stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.env["DISPLAY"] = ":" + f.readline().strip()
+        self.wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
+        self.run([self.wine, "wineboot", "--init"], check=False)
+        self.wineserver(["-w"])
+
+    def run(self, argv, check=True, **kw):
+        return subprocess.run(argv, env=self.env, check=check, capture_output=True, text=True, **kw)
+
+    def wineserver(self, argv):
+        server = shutil.which("wineserver") or os.path.join(os.path.dirname(self.wine), "wineserver")
+        self.run([server] + argv, check=False)
+
+    def close(self):
+        self.wineserver(["-k"])
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def user_dir(self, *parts):
+        users = glob.glob(os.path.join(self.env["WINEPREFIX"], "drive_c", "users", "*", "AppData"))
+        users = [u for u in users if "/Public/" not in u]
+        assert users, "Wine made no user profile"
+        return os.path.join(users[0], *parts)
+
+    def windows(self, name):
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", name], check=False).stdout
+        return out.split()
+
+    def window_name(self, wid):
+        return self.run(["xdotool", "getwindowname", wid], check=False).stdout.rstrip("\n")
+
+    def keys(self, *names):
+        for name in names:
+            self.run(["xdotool", "key", "--delay", "60", name])
+
+    def type_text(self, text):
+        self.run(["xdotool", "type", "--delay", "80", text])
+
+    def clipboard(self):
+        result = self.run(["xclip", "-selection", "clipboard", "-o"], check=False, timeout=10)
+        return result.stdout if result.returncode == 0 else None
+
+    def offer_clipboard(self, text):
+        # xclip stays in the background as the owner until another program takes it.
+        subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=self.env, stdin=subprocess.PIPE,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).communicate(text.encode())
+
+
+class InstalledProgram(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        setups = glob.glob(os.path.join(ARGS.build, "package", "bankolt-*-setup.exe"))
+        assert len(setups) == 1, "no installer in %s/package (make windows-package)" % ARGS.build
+        cls.tmp = tempfile.mkdtemp(prefix="bankolt-wine-")
+        cls.s = Session(cls.tmp)
+        result = cls.s.run([cls.s.wine, setups[0], "/S"], check=False, timeout=300)
+        cls.s.wineserver(["-w"])
+        cls.install_code = result.returncode
+        cls.folder = cls.s.user_dir("Local", "Programs", "Bankolt")
+        cls.shortcut = cls.s.user_dir("Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                      "Bankolt.lnk")
+        cls.working_file = os.path.join(cls.folder, "1000.bas")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.s.close()
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def start_from_shortcut(self):
+        # start.exe follows the shortcut as Explorer does: its target, in its working folder.
+        windows_path = self.s.run([self.s.wine, "winepath", "-w", self.shortcut]).stdout.strip()
+        self.s.run([self.s.wine, "start", windows_path], check=False, timeout=60)
+        wid = wait_for(lambda: self.s.windows("^Bankolt"), "the main window")[0]
+        wait_for(lambda: os.path.exists(self.working_file), "the working file")
+        self.s.run(["xdotool", "windowactivate", "--sync", wid], check=False)
+        return wid
+
+    def wait_box(self):
+        return wait_for(lambda: self.s.windows(RESULT_BOX), "the result box")[0]
+
+    def check_number(self, letters, digits):
+        self.s.type_text(letters)
+        time.sleep(0.5)  # the digits field takes the focus after the second letter
+        self.s.type_text(digits)
+        self.s.keys("Return")
+        box = self.wait_box()
+        geometry = self.s.run(["xdotool", "getwindowgeometry", box]).stdout
+        self.s.keys("Return")  # the box's OK
+        wait_for(lambda: not self.s.windows(RESULT_BOX), "the box to close")
+        return geometry
+
+    def test_install_run_and_uninstall(self):
+        self.assertEqual(self.install_code, 0)
+        for name in ("bankolt.exe", "bankolt-check.exe", "help.htm", "uninstall.exe",
+                     "Qt6Core.dll", os.path.join("platforms", "qwindows.dll")):
+            self.assertTrue(os.path.exists(os.path.join(self.folder, name)), name)
+        self.assertTrue(os.path.exists(self.shortcut))
+
+        main = self.start_from_shortcut()
+        with self.subTest("the working file's marks while the program runs"):
+            attribute = self.s.run(["getfattr", "--only-values", "-n", "user.DOSATTRIB",
+                                    self.working_file], check=False).stdout.strip("\0\n")
+            self.assertTrue(attribute.startswith("0x"), attribute)
+            self.assertEqual(int(attribute, 16) & HIDDEN_SYSTEM, HIDDEN_SYSTEM)
+            self.assertEqual(os.stat(self.working_file).st_mode & 0o222, 0, "read-only")
+
+        with self.subTest("a listed number"):
+            self.s.offer_clipboard("untouched")
+            counterfeit = self.check_number(*LISTED)
+            self.assertEqual(wait_for(lambda: self.s.clipboard() == "АБ5329119" and "АБ5329119",
+                                      "the number on the clipboard", timeout=15), "АБ5329119")
+
+        with self.subTest("a number not on the list"):
+            self.s.offer_clipboard("untouched")
+            self.s.run(["xdotool", "windowactivate", "--sync", main], check=False)
+            not_found = self.check_number(*NOT_LISTED)
+            time.sleep(1)
+            self.assertEqual(self.s.clipboard(), "untouched")
+            # Two different boxes: the texts differ, and so do their sizes.
+            self.assertNotEqual(counterfeit.split("Geometry:")[1], not_found.split("Geometry:")[1])
+
+        with self.subTest("the exit deletes the working file"):
+            self.s.run(["xdotool", "windowactivate", "--sync", main], check=False)
+            self.s.keys("alt+F4")
+            wait_for(lambda: not self.s.windows("^Bankolt"), "the program to end")
+            self.s.wineserver(["-w"])
+            self.assertFalse(os.path.exists(self.working_file))
+
+        with self.subTest("the uninstaller leaves nothing"):
+            # As the Apps list runs it: the uninstaller copies itself out of the folder, and
+            # that copy removes the folder; wineserver -w waits for it.
+            self.s.run([self.s.wine, os.path.join(self.folder, "uninstall.exe"), "/S"], check=False,
+                       timeout=120)
+            self.s.wineserver(["-w"])
+            self.assertFalse(os.path.exists(self.shortcut))
+            self.assertEqual(sorted(os.listdir(self.folder)) if os.path.exists(self.folder) else [], [])
+            registry = open(os.path.join(self.s.env["WINEPREFIX"], "user.reg"), encoding="utf-8",
+                            errors="replace").read()
+            self.assertNotIn("Uninstall\\\\Bankolt", registry)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build-windows")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.build = os.path.abspath(ARGS.build)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
