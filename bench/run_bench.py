@@ -2,9 +2,11 @@
 """The whole-process benchmark: the program against bare Qt programs built with the same flags,
 side by side on a private X display, and the scan against its floor.
 
-Starts its own Xvfb, session bus and openbox (the end-to-end suite's desktop, in part), alternates program and floor round by round and
-prints medians, their ratios and the spread. Nothing here is a pass/fail test: the machine's
-load moves every figure, so only ratios measured in the same rounds are compared.
+Starts its own Xvfb, session bus and openbox (the end-to-end suite's desktop, in part),
+alternates program and floor round by round and prints medians, their ratios and the spread.
+Nothing here is a pass/fail test: the machine's load moves every figure, so only ratios measured
+in the same rounds are compared. Memory is judged where the program is held, after two checks and
+their boxes; the figure one second after the window is mapped is printed beside it.
 
     /usr/bin/python3 bench/run_bench.py --build build-bench [--rounds 15]
 """
