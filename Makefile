@@ -71,14 +71,22 @@ package:
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# clang-tidy with the checks in .clang-tidy over our own sources (it needs the build's compile
-# commands and generated headers), and flake8 over the end-to-end suite.
+# clang-tidy with the checks in .clang-tidy and clazy with those in .clazy over our own sources
+# (they need the build's compile commands and generated headers), and flake8 over every Python
+# file. clazy only warns: any finding of it, in a source or in one of our headers, fails the lint.
 lint:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default
 	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/.*\.cpp$$'
-	/usr/bin/python3 -m flake8 tests/e2e
+	sed -n 's/^ *"file": "\(.*\)",\{0,1\}$$/\1/p' build/compile_commands.json \
+		| grep -E '^$(CURDIR)/(app|assets|ui|tests|bench)/.*\.cpp$$' \
+		| xargs -P2 -n4 clazy-standalone -p build --only-qt --extra-arg=-Wno-error \
+			--checks=$$(sed -e 's/#.*//' .clazy | xargs | tr ' ' ,) \
+			--header-filter='^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/' \
+			--ignore-dirs='^$(CURDIR)/build' 2>&1 | tee build/clazy.log
+	! grep -q -e '-Wclazy-' -e 'error:' build/clazy.log
+	/usr/bin/python3 -m flake8 $$(git ls-files '*.py')
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -10,7 +10,7 @@ test=(clang-format xvfb xauth openbox xdotool xcompmgr trayer python3 python3-py
       x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy python3-flake8 parcellite util-linux
       xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
       orca speech-dispatcher dconf-service dconf-gsettings-backend libglib2.0-bin locales
-      libbenchmark-dev python3-xlib)
+      libbenchmark-dev python3-xlib clazy)
 bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
 fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),

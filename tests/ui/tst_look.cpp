@@ -311,11 +311,13 @@ private Q_SLOTS:
         qint64 shownAt = -1;
         qint64 hiddenAt = -1;
         QWidget* shownFor = nullptr;
-        connect(hints, &HintManager::hintShowing, this, [&](QWidget* control) {
+        // The window outlives these locals: the connections end with `watch`, before they do.
+        QObject watch;
+        connect(hints, &HintManager::hintShowing, &watch, [&](QWidget* control) {
             shownAt = clock.elapsed();
             shownFor = control;
         });
-        connect(hints, &HintManager::hintHidden, this, [&] { hiddenAt = clock.elapsed(); });
+        connect(hints, &HintManager::hintHidden, &watch, [&] { hiddenAt = clock.elapsed(); });
 
         // First hint: the long pause.
         clock.start();

@@ -8,6 +8,7 @@ namespace toolkit {
 // The application object: catches errors that escape an event handler and shows them in the
 // standard error box, so the program never dies of one.
 class Application : public QApplication {
+    Q_OBJECT
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
