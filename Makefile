@@ -1,42 +1,27 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run check test test-build test-asan test-gnome test-kwin test-weston bench bench-cli fuzz \
-	package format lint clean windows test-windows windows-package
+.PHONY: all build run test test-asan test-gnome test-kwin test-weston bench bench-cli fuzz package format lint clean
 
 all: build
 
-# The program, its help page and bankolt-check, and nothing else: no tests, fuzz targets or
-# benchmarks, and none of the packages only they need.
 build:
 	scripts/install-deps.sh build
-	cmake --preset program
-	cmake --build --preset program
+	cmake --preset default
+	cmake --build --preset default
 
 run:
 	scripts/install-deps.sh run
-	cmake --preset program
-	cmake --build --preset program
-	./build/bankolt
-
-# What a contributor runs before every commit: the unit, widget, command-line and fuzz-corpus
-# tests and the linters, with no desktop, compositor or package step.
-check:
-	scripts/install-deps.sh check
 	cmake --preset default
 	cmake --build --preset default
-	ctest --preset check
+	./build/bankolt
 
-# Every test, on every desktop, then again under the sanitizers; CI runs this.
-test: test-build
+test:
+	scripts/install-deps.sh test
+	cmake --preset default
+	cmake --build --preset default
 	ctest --preset default
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
-
-# The install, configure and build steps of the test command, without running anything.
-test-build:
-	scripts/install-deps.sh test
-	cmake --preset default
-	cmake --build --preset default
 
 bench:
 	scripts/install-deps.sh bench
@@ -60,7 +45,7 @@ test-weston:
 	scripts/install-deps.sh weston
 	cmake --preset default
 	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt --suite weston \
+	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt -k test_weston \
 		--artifacts build/tests/e2e/artifacts-weston
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
@@ -83,34 +68,25 @@ package:
 	scripts/install-deps.sh package
 	scripts/build-package.sh
 
-# The Windows program, cross-built: build-windows/bankolt.exe and bankolt-check.exe. The first run
-# builds Qt for Windows from Debian's source (scripts/windows-toolchain.sh; cached afterwards).
-windows:
-	scripts/install-deps.sh windows
-	scripts/windows-toolchain.sh
-	cmake --preset windows
-	cmake --build --preset windows
-
-# The core's and bankolt-check's tests under Wine, then the installer and the program on Xvfb.
-test-windows: windows-package
-	ctest --preset windows
-	/usr/bin/python3 tests/windows/run_e2e_wine.py --build build-windows
-
-# build-windows/package/: the portable zip and the installer (NSIS).
-windows-package: windows
-	scripts/windows-package.sh build-windows
-
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# clang-tidy with the checks in .clang-tidy over our own sources (it needs the build's compile
-# commands and generated headers), and flake8 over the Python of the tests and scripts.
+# clang-tidy with the checks in .clang-tidy and clazy with those in .clazy over our own sources
+# (they need the build's compile commands and generated headers), and flake8 over every Python
+# file. clazy only warns: any finding of it, in a source or in one of our headers, fails the lint.
 lint:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default
 	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/.*\.cpp$$'
-	/usr/bin/python3 -m flake8 tests/e2e tests/package scripts
+	sed -n 's/^ *"file": "\(.*\)",\{0,1\}$$/\1/p' build/compile_commands.json \
+		| grep -E '^$(CURDIR)/(app|assets|ui|tests|bench)/.*\.cpp$$' \
+		| xargs -P2 -n4 clazy-standalone -p build --only-qt --extra-arg=-Wno-error \
+			--checks=$$(sed -e 's/#.*//' .clazy | xargs | tr ' ' ,) \
+			--header-filter='^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/' \
+			--ignore-dirs='^$(CURDIR)/build' 2>&1 | tee build/clazy.log
+	! grep -q -e '-Wclazy-' -e 'error:' build/clazy.log
+	/usr/bin/python3 -m flake8 $$(git ls-files '*.py')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-windows
+	rm -rf build build-asan build-bench build-fuzz

@@ -116,8 +116,6 @@ int main(int argc, char** argv) {
         AboutWindow about; // built hidden, shown by the about command
         mainWindow.setAboutWindow(&about);
         about.setOwnerWindow(&mainWindow);
-        // Every picture the first frame needs is made.
-        pictures::releaseBuiltInBytes();
 
         code = toolkit::runEventLoop();
 

@@ -1,21 +1,13 @@
 #include "assets/pictures.h"
 
-#include "ui/toolkit/dib_image.h"
-#include "ui/toolkit/jpeg_image.h"
+#include "assets/dib_image.h"
+#include "assets/jpeg_image.h"
 
 #include <QPixmap>
 #include <QResource>
+#include <QtDebug>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <future>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace pictures {
 namespace {
@@ -26,16 +18,15 @@ constexpr char16_t kAboutFile[] = u":/assets/about.jpg";
 constexpr char16_t kWindowIconFile[] = u":/assets/window.ico";
 constexpr char16_t kTrayIconFile[] = u":/assets/tray.ico";
 constexpr char16_t kDragCursorFile[] = u":/assets/drag.cur";
-constexpr std::array kFiles{kBackgroundFile, kTitleFile,    kAboutFile,
-                            kWindowIconFile, kTrayIconFile, kDragCursorFile};
 
-// The resource's bytes in place where it is stored uncompressed, inflated otherwise.
-QByteArray resourceBytes(const char16_t* path) {
-    return QResource(QString::fromUtf16(path)).uncompressedData();
+// Read from the resource's bytes in place where it is stored uncompressed, inflated otherwise.
+QImage builtIn(const char16_t* file, QPoint* hotSpot = nullptr) {
+    const QString path = QString::fromUtf16(file);
+    return decode(path, QResource(path).uncompressedData(), hotSpot);
 }
 
 QImage decodeBackground() {
-    return toolkit::decodeJpeg(resourceBytes(kBackgroundFile));
+    return builtIn(kBackgroundFile);
 }
 
 std::future<QImage>& backgroundUnderWay() {
@@ -44,6 +35,23 @@ std::future<QImage>& backgroundUnderWay() {
 }
 
 } // namespace
+
+QImage decode(const QString& name, const QByteArray& data, QPoint* hotSpot) {
+    QString why;
+    QImage image;
+    if (name.endsWith(QLatin1String(".jpg"))) {
+        image = decodeJpeg(data, &why);
+    } else if (name.endsWith(QLatin1String(".bmp"))) {
+        image = decodeBmp(data, &why);
+    } else if (name.endsWith(QLatin1String(".ico")) || name.endsWith(QLatin1String(".cur"))) {
+        image = decodeIcon(data, hotSpot, &why);
+    } else {
+        why = QStringLiteral("no reader for this kind of file");
+    }
+    if (image.isNull())
+        qWarning("Cannot decode the picture %ls: %ls", qUtf16Printable(name), qUtf16Printable(why));
+    return image;
+}
 
 void startDecodingBackground() {
     backgroundUnderWay() = std::async(std::launch::async, decodeBackground);
@@ -56,60 +64,25 @@ QImage background() {
 }
 
 QImage title() {
-    return toolkit::decodeBmp(resourceBytes(kTitleFile)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return builtIn(kTitleFile).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage about() {
-    return toolkit::decodeJpeg(resourceBytes(kAboutFile));
+    return builtIn(kAboutFile);
 }
 
 QIcon windowIcon() {
-    return QIcon(QPixmap::fromImage(toolkit::decodeIcon(resourceBytes(kWindowIconFile))));
+    return QIcon(QPixmap::fromImage(builtIn(kWindowIconFile)));
 }
 
 QIcon trayIcon() {
-    return QIcon(QPixmap::fromImage(toolkit::decodeIcon(resourceBytes(kTrayIconFile))));
+    return QIcon(QPixmap::fromImage(builtIn(kTrayIconFile)));
 }
 
 QCursor dragCursor() {
     QPoint hotSpot;
-    const QImage arrow = toolkit::decodeIcon(resourceBytes(kDragCursorFile), &hotSpot);
+    const QImage arrow = builtIn(kDragCursorFile, &hotSpot);
     return QCursor(QPixmap::fromImage(arrow), hotSpot.x(), hotSpot.y());
-}
-
-void releaseBuiltInBytes() {
-    std::uintptr_t first = UINTPTR_MAX;
-    std::uintptr_t end = 0;
-    for (const char16_t* path : kFiles) {
-        const QResource file(QString::fromUtf16(path));
-        if (file.data() == nullptr)
-            continue;
-        const auto at = reinterpret_cast<std::uintptr_t>(file.data());
-        first = std::min(first, at);
-        end = std::max(end, at + static_cast<std::uintptr_t>(file.size()));
-    }
-    if (end == 0)
-        return;
-        // Only whole pages of picture bytes: a page shared with anything else stays.
-#ifdef _WIN32
-    SYSTEM_INFO system{};
-    GetSystemInfo(&system);
-    const auto page = static_cast<std::uintptr_t>(system.dwPageSize);
-#else
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-#endif
-    const std::uintptr_t from = (first + page - 1) / page * page;
-    const std::uintptr_t to = end / page * page;
-    // The bytes are constant data of the program's own file, never written: dropped pages are read
-    // in again from the file, unchanged, when a picture is decoded later.
-#ifdef _WIN32
-    // Unlocking pages that were never locked takes them out of the working set.
-    if (from < to)
-        VirtualUnlock(reinterpret_cast<void*>(from), to - from);
-#else
-    if (from < to)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-#endif
 }
 
 } // namespace pictures

@@ -19,9 +19,10 @@ QIcon trayIcon();
 // The grey arrow shown over every part of both windows; its tip, the top-left pixel, is the hot spot.
 QCursor dragCursor();
 
-// Once the pictures needed at start-up are made, their bytes are needed again only for a picture
-// made later, such as the About window's on its first showing. Until then the pages that hold
-// them are handed back to the system, which reads them in again from the program's file on use.
-void releaseBuiltInBytes();
+// Decodes a picture file of ours by the ending of its name (.jpg, .bmp, .ico, .cur) with our own
+// readers. One that cannot be decoded gives a null image, which shows as a blank, and a warning
+// in the log that names the file and says why. `hotSpot`, when given, receives a pointer's hot
+// spot.
+QImage decode(const QString& name, const QByteArray& data, QPoint* hotSpot = nullptr);
 
 } // namespace pictures

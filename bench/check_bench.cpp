@@ -1,5 +1,7 @@
 // How long a check takes: the whole list scanned for a number it does not hold (the longest
 // check there is), and the line reader over a large file of list lines and of one huge line.
+// Google Benchmark registers each benchmark through a static object at namespace scope, which
+// is its way and runs no Qt code: clazy:excludeall=non-pod-global-static
 #include "check/cp1251.h"
 #include "check/line_reader.h"
 #include "check/number_check.h"

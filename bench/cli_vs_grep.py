@@ -74,8 +74,8 @@ def main():
         small_path = os.path.join(scratch, "numbers-tenth")
         # Written by a child process: this one stays small, since a spawned child starts out
         # sharing its memory and would report that as its own peak.
-        subprocess.run([sys.executable, "-c", WRITE_NUMBERS, args.list, str(args.count), numbers_path, small_path],
-                       check=True)
+        subprocess.run([sys.executable, "-c", WRITE_NUMBERS, args.list, str(args.count), numbers_path,
+                        small_path], check=True)
         with open(patterns_path, "w", encoding="utf-8") as f:
             f.write("\n".join(patterns) + "\n")
 
@@ -116,6 +116,7 @@ def main():
         # The peak includes this interpreter's pages the child shares until its exec.
         print(f"peak memory of bankolt-check: {small} KiB for {args.count // 10} numbers, "
               f"{max(run[2] for run in runs['check'])} KiB for {args.count}")
+
 
 if __name__ == "__main__":
     main()

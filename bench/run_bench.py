@@ -2,9 +2,11 @@
 """The whole-process benchmark: the program against bare Qt programs built with the same flags,
 side by side on a private X display, and the scan against its floor.
 
-Starts its own Xvfb, session bus and openbox (the end-to-end suite's desktop, in part), alternates program and floor round by round and
-prints medians, their ratios and the spread. Nothing here is a pass/fail test: the machine's
-load moves every figure, so only ratios measured in the same rounds are compared.
+Starts its own Xvfb, session bus and openbox (the end-to-end suite's desktop, in part),
+alternates program and floor round by round and prints medians, their ratios and the spread.
+Nothing here is a pass/fail test: the machine's load moves every figure, so only ratios measured
+in the same rounds are compared. Memory is judged where the program is held, after two checks and
+their boxes; the figure one second after the window is mapped is printed beside it.
 
     /usr/bin/python3 bench/run_bench.py --build build-bench [--rounds 15]
 """
@@ -27,6 +29,7 @@ from Xlib.ext import damage, xtest
 FORM_SIZE = (509, 228)
 TIMEOUT = 20.0  # seconds for any one thing to happen before the run counts as broken
 SETTLE = 0.4  # seconds for a window to take the focus and go idle before input is timed
+HELD = 1.0  # seconds after the last box closed before the memory a program holds is read
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
@@ -279,7 +282,8 @@ CASES = {"absent": ("ав", "476"), "line1": ("аб", "5329119")}
 
 
 def checks(desktop, binary, case, is_program):
-    """Enter -> box mapped, for the first check of a run and for the second."""
+    """Enter -> box mapped, for the first check of a run and for the second; PSS once the second
+    box is closed, which is what the program holds while a cashier keeps it open between notes."""
     letters, digits = CASES[case]
     run = Run(desktop, binary)
     try:
@@ -301,6 +305,8 @@ def checks(desktop, binary, case, is_program):
         figures[(case, "second")] = run.box_after("\r") * 1000
         time.sleep(SETTLE)
         run.close_box()
+        time.sleep(HELD)
+        figures[(case, "pss")] = run.pss_kb() / 1024
         run.terminate()
         return figures
     except BaseException:
@@ -430,10 +436,17 @@ def main():
             for which in ("first", "second"):
                 print(row("Enter -> box mapped, %s, %s" % (what, which), s(("bankolt", case, which)),
                           s(("message_box", case, which)), 1.15, "ms"))
+        # The memory that counts: held after two checks and their boxes, against the bare
+        # window with a line edit after the same two boxes.
+        for case, what in (("absent", "not on the list"), ("line1", "match on line 1")):
+            print(row("PSS after two checks and boxes, %s" % what, s(("bankolt", case, "pss")),
+                      s(("message_box", case, "pss")), 1.15, "MB"))
     if "start" in parts:
         for key, what, goal, unit in (("map", "exec -> main window mapped", 1.15, "ms"),
                                       ("paint", "exec -> first paint", 1.15, "ms"),
-                                      ("pss", "PSS 1 s after map", 1.10, "MB"),
+                                      # Beside the held figure above, not a goal: the boxes
+                                      # and their fonts are not loaded yet.
+                                      ("pss", "PSS 1 s after map", None, "MB"),
                                       ("exit", "SIGTERM -> exit", None, "ms")):
             print(row(what + ", vs bare window", s(("bankolt", key)), s(("window", key)), None, unit))
             print(row(what + ", vs window + line edit", s(("bankolt", key)), s(("line_edit", key)),

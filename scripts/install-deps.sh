@@ -16,7 +16,7 @@ test=(xvfb xauth openbox xdotool xcompmgr trayer python3-pyatspi at-spi2-core xc
       x11-xserver-utils dbus dbus-x11 imagemagick attr clang-tidy parcellite util-linux
       xfwm4 xfce4-panel xfconf sway xwayland grim qt6-wayland
       orca speech-dispatcher dconf-service dconf-gsettings-backend libglib2.0-bin locales
-      python3-xlib)
+      python3-xlib clazy)
 bench=(libbenchmark-dev xvfb openbox dbus python3 python3-xlib x11-utils x11-xserver-utils)
 fuzz=(clang libclang-rt-dev)
 # The fonts the pictures are lettered with: Z003 (script with Cyrillic), Lobster (the title),

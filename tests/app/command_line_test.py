@@ -48,11 +48,13 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(err.count("\n"), 1, err)
 
     def test_without_a_display_one_line_says_so(self):
-        for env in ({}, {"DISPLAY": ":999"}, {"WAYLAND_DISPLAY": "wayland-77", "XDG_RUNTIME_DIR": "/nonexistent"}):
+        for env in ({}, {"DISPLAY": ":999"},
+                    {"WAYLAND_DISPLAY": "wayland-77", "XDG_RUNTIME_DIR": "/nonexistent"}):
             with self.subTest(env):
                 code, out, err = run(**env)
                 self.assertEqual((code, out), (1, ""))
-                self.assertEqual(err, "bankolt: не найден дисплей: программе нужен рабочий стол (X11 или Wayland).\n")
+                self.assertEqual(err, "bankolt: не найден дисплей: "
+                                      "программе нужен рабочий стол (X11 или Wayland).\n")
 
     def test_help_to_a_full_disk_is_a_write_error(self):
         with open("/dev/full", "w") as full:

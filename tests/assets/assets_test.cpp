@@ -1,22 +1,20 @@
 // The committed pictures: the facts of their file formats read straight from the bytes, and what
 // our own loaders and Qt's readers make of them.
+#include "assets/dib_image.h"
+#include "assets/jpeg_image.h"
 #include "assets/pictures.h"
-#include "ui/toolkit/dib_image.h"
-#include "ui/toolkit/jpeg_image.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QResource>
 #include <QTest>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -44,25 +42,13 @@ unsigned u16be(const QByteArray& b, qsizetype at) {
     return u8(b, at) << 8 | u8(b, at + 1);
 }
 
-// How many of the pages from `from` to `to` are in this process's memory, read from the kernel's
-// page map: bit 63 of a page's entry says it is present.
-int presentPages(std::uintptr_t from, std::uintptr_t to) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const int map = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (map < 0) {
-        return -1;
+// The file as the program has it built in.
+QByteArray builtIn(const QString& name) {
+    QFile file(QStringLiteral(":/assets/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
     }
-    int present = 0;
-    for (std::uintptr_t at = from; at < to; at += page) {
-        std::uint64_t entry = 0;
-        if (pread(map, &entry, sizeof entry, static_cast<off_t>(at / page * sizeof entry)) != sizeof entry) {
-            present = -1;
-            break;
-        }
-        present += static_cast<int>(entry >> 63);
-    }
-    close(map);
-    return present;
+    return file.readAll();
 }
 
 int luminance(QRgb c) {
@@ -209,7 +195,8 @@ private Q_SLOTS:
     void cursorReaderTakesTheHotSpotFromTheDirectory();
     void bitmapReadersRefuseDamagedData_data();
     void bitmapReadersRefuseDamagedData();
-    void builtInBytesAreHandedBackAndReadAgain();
+    void builtInPicturesAreDecodedWithoutAWord_data();
+    void builtInPicturesAreDecodedWithoutAWord();
 };
 
 void AssetsTest::resourcesHoldTheCommittedFiles_data() {
@@ -270,7 +257,7 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
     QFETCH(QString, name);
     QFETCH(int, width);
     QFETCH(int, height);
-    const QImage image = toolkit::loadJpeg(QStringLiteral(":/assets/") + name);
+    const QImage image = pictures::decodeJpeg(builtIn(name));
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(width, height));
     // Decoded straight into the screen's format: nothing converts it again on loading or painting.
@@ -284,7 +271,7 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
         }
     }
     QVERIFY2(steps > 500, qPrintable(QStringLiteral("only %1 sharp edges").arg(steps)));
-    QCOMPARE(toolkit::decodeJpeg(committed(name)), image);
+    QCOMPARE(pictures::decodeJpeg(committed(name)), image);
     // The fastest settings are still exact: pixel for pixel what Qt's own JPEG reader, on
     // libjpeg's default accurate settings, makes of the file.
     QCOMPARE(image, readWithQt(QStringLiteral(":/assets/") + name).convertToFormat(QImage::Format_RGB32));
@@ -292,32 +279,53 @@ void AssetsTest::jpegLoaderDecodesOurPictures() {
 
 void AssetsTest::jpegLoaderRefusesDamagedData_data() {
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason"); // libjpeg's words or ours
     const QByteArray jpeg = committed(QStringLiteral("about.jpg"));
     const std::optional<FrameHeader> frame = frameHeader(jpeg);
     QVERIFY(frame);
     const qsizetype sof = frame->offset;
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a JPEG") << QByteArray("GIF89a, or any other file that is not a picture of ours");
-    QTest::newRow("start marker only") << jpeg.left(2);
-    QTest::newRow("headers only") << jpeg.left(sof + 40);
-    QTest::newRow("cut in the middle") << jpeg.left(jpeg.size() / 2);
-    QTest::newRow("end marker missing") << jpeg.left(jpeg.size() - 2);
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("no data");
+    QTest::newRow("not a JPEG") << QByteArray("GIF89a, or any other file that is not a picture of ours")
+                                << QStringLiteral("Not a JPEG file");
+    QTest::newRow("start marker only") << jpeg.left(2) << QStringLiteral("Premature end of JPEG file");
+    QTest::newRow("headers only") << jpeg.left(sof + 40) << QStringLiteral("Premature end of JPEG file");
+    QTest::newRow("cut in the middle")
+        << jpeg.left(jpeg.size() / 2) << QStringLiteral("Premature end of JPEG file");
+    QTest::newRow("end marker missing")
+        << jpeg.left(jpeg.size() - 2) << QStringLiteral("Premature end of JPEG file");
     QTest::newRow("end marker inside a scan")
-        << withByte(withByte(jpeg, jpeg.size() / 3, '\xFF'), jpeg.size() / 3 + 1, '\xD9');
-    QTest::newRow("no components") << withByte(jpeg, sof + 9, '\0');
-    QTest::newRow("zero height") << withByte(withByte(jpeg, sof + 5, '\0'), sof + 6, '\0');
+        << withByte(withByte(jpeg, jpeg.size() / 3, '\xFF'), jpeg.size() / 3 + 1, '\xD9')
+        << QStringLiteral("Corrupt JPEG data");
+    QTest::newRow("no components") << withByte(jpeg, sof + 9, '\0') << QStringLiteral("Empty JPEG image");
+    QTest::newRow("zero height") << withByte(withByte(jpeg, sof + 5, '\0'), sof + 6, '\0')
+                                 << QStringLiteral("Empty JPEG image");
     QTest::newRow("too large to allocate")
         << withByte(withByte(withByte(withByte(jpeg, sof + 5, '\xFF'), sof + 6, '\xD0'), sof + 7, '\xFF'),
-                    sof + 8, '\xD0');
+                    sof + 8, '\xD0')
+        << QStringLiteral("larger than 64 million pixels");
 }
+
+namespace {
+
+// Refused out loud: a blank banknote with nothing in the log would leave no clue to the fault.
+void expectRefusal(const QString& name, const QByteArray& data, const QString& reason) {
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Cannot decode the picture %1: .*%2")
+                               .arg(QRegularExpression::escape(name), QRegularExpression::escape(reason))));
+    QVERIFY(pictures::decode(name, data).isNull());
+}
+
+} // namespace
 
 void AssetsTest::jpegLoaderRefusesDamagedData() {
     QFETCH(QByteArray, data);
-    QVERIFY(toolkit::decodeJpeg(data).isNull());
+    QFETCH(QString, reason);
+    expectRefusal(QStringLiteral("damaged.jpg"), data, reason);
 }
 
 void AssetsTest::backgroundLeavesTheControlsReadable() {
-    const QImage note = toolkit::loadJpeg(QStringLiteral(":/assets/background.jpg"));
+    const QImage note = pictures::background();
     QVERIFY(!note.isNull());
     // Where the window draws dark captions straight onto the picture the ground must stay light.
     // Picture rows are window rows + 1: the picture stands one row above the window.
@@ -360,7 +368,7 @@ void AssetsTest::backgroundLeavesTheControlsReadable() {
 }
 
 void AssetsTest::aboutPictureIsTextOnWhite() {
-    const QImage about = toolkit::loadJpeg(QStringLiteral(":/assets/about.jpg"));
+    const QImage about = pictures::about();
     QVERIFY(!about.isNull());
     int white = 0;
     int textPixels = 0;
@@ -594,7 +602,7 @@ void AssetsTest::bitmapReadersMatchQtsPlugins() {
     QFETCH(QString, name);
     const QByteArray file = committed(name);
     const QImage ours =
-        name.endsWith(QStringLiteral(".bmp")) ? toolkit::decodeBmp(file) : toolkit::decodeIcon(file);
+        name.endsWith(QStringLiteral(".bmp")) ? pictures::decodeBmp(file) : pictures::decodeIcon(file);
     QVERIFY(!ours.isNull());
     const QImage qt = readWithQt(QStringLiteral(":/assets/") + name);
     QVERIFY(!qt.isNull());
@@ -605,89 +613,87 @@ void AssetsTest::bitmapReadersMatchQtsPlugins() {
 void AssetsTest::cursorReaderTakesTheHotSpotFromTheDirectory() {
     const QByteArray cursor = committed(QStringLiteral("drag.cur"));
     QPoint hotSpot(-1, -1);
-    QVERIFY(!toolkit::decodeIcon(cursor, &hotSpot).isNull());
+    QVERIFY(!pictures::decodeIcon(cursor, &hotSpot).isNull());
     QCOMPARE(hotSpot, QPoint(0, 0));
     // Moved to (5, 7): the image is the same, the hot spot follows the directory entry.
     const QByteArray moved = withByte(withByte(cursor, 10, 5), 12, 7);
-    QCOMPARE(toolkit::decodeIcon(moved, &hotSpot), toolkit::decodeIcon(cursor));
+    QCOMPARE(pictures::decodeIcon(moved, &hotSpot), pictures::decodeIcon(cursor));
     QCOMPARE(hotSpot, QPoint(5, 7));
     // An icon has no hot spot: the same two fields are its planes and bit count.
-    QVERIFY(!toolkit::decodeIcon(committed(QStringLiteral("window.ico")), &hotSpot).isNull());
+    QVERIFY(!pictures::decodeIcon(committed(QStringLiteral("window.ico")), &hotSpot).isNull());
     QCOMPARE(hotSpot, QPoint(0, 0));
 }
 
 void AssetsTest::bitmapReadersRefuseDamagedData_data() {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("bmp");
+    QTest::addColumn<QString>("reason");
     const QByteArray title = committed(QStringLiteral("title.bmp"));
     const QByteArray icon = committed(QStringLiteral("window.ico"));
     const QByteArray cursor = committed(QStringLiteral("drag.cur"));
     const qsizetype dib = u32le(icon, 18);
     const qsizetype cursorDib = u32le(cursor, 18);
-    QTest::newRow("bmp: empty") << QByteArray() << true;
-    QTest::newRow("bmp: not a bitmap") << QByteArray(100, 'x') << true;
-    QTest::newRow("bmp: header only") << title.left(14 + 124) << true;
-    QTest::newRow("bmp: last row cut") << title.left(title.size() - 1) << true;
-    QTest::newRow("bmp: zero width") << withByte(withByte(title, 18, 0), 19, 0) << true;
-    QTest::newRow("bmp: huge") << withByte(withByte(withByte(title, 20, 0x7F), 24, 0x7F), 25, 0x7F) << true;
-    QTest::newRow("bmp: 16 bits") << withByte(title, 28, 16) << true;
-    QTest::newRow("bmp: run-length coded") << withByte(title, 30, 1) << true;
-    QTest::newRow("bmp: mask not a whole byte") << withByte(title, 56, '\x7F') << true;
-    QTest::newRow("ico: empty") << QByteArray() << false;
-    QTest::newRow("ico: directory only") << icon.left(22) << false;
-    QTest::newRow("ico: unknown type") << withByte(icon, 2, 3) << false;
-    QTest::newRow("ico: no images") << withByte(icon, 4, 0) << false;
-    QTest::newRow("ico: image past the end") << withByte(icon, 21, 0x10) << false;
-    QTest::newRow("ico: mask cut") << icon.left(icon.size() - 1) << false;
-    QTest::newRow("ico: compressed") << withByte(icon, dib + 16, 1) << false;
-    QTest::newRow("ico: 16 bits") << withByte(icon, dib + 14, 16) << false;
-    QTest::newRow("ico: zero height") << withByte(icon, dib + 8, 0) << false;
-    QTest::newRow("ico: negative width") << withByte(icon, dib + 7, '\x80') << false;
+    QTest::newRow("bmp: empty") << QByteArray() << true << QStringLiteral("not a BMP file");
+    QTest::newRow("bmp: not a bitmap") << QByteArray(100, 'x') << true << QStringLiteral("not a BMP file");
+    QTest::newRow("bmp: header only") << title.left(14 + 124) << true << QStringLiteral("the pixels cut off");
+    QTest::newRow("bmp: last row cut")
+        << title.left(title.size() - 1) << true << QStringLiteral("the pixels cut off");
+    QTest::newRow("bmp: zero width") << withByte(withByte(title, 18, 0), 19, 0) << true
+                                     << QStringLiteral("a size of no pixels or of more than 64 million");
+    QTest::newRow("bmp: huge") << withByte(withByte(withByte(title, 20, 0x7F), 24, 0x7F), 25, 0x7F) << true
+                               << QStringLiteral("a size of no pixels or of more than 64 million");
+    QTest::newRow("bmp: 16 bits") << withByte(title, 28, 16) << true
+                                  << QStringLiteral("not 24 or 32 bits per pixel");
+    QTest::newRow("bmp: run-length coded")
+        << withByte(title, 30, 1) << true << QStringLiteral("compressed pixels");
+    QTest::newRow("bmp: mask not a whole byte")
+        << withByte(title, 56, '\x7F') << true
+        << QStringLiteral("a colour mask missing or not one whole byte");
+    QTest::newRow("ico: empty") << QByteArray() << false << QStringLiteral("not an ICO or CUR file");
+    QTest::newRow("ico: directory only")
+        << icon.left(22) << false << QStringLiteral("no BITMAPINFOHEADER where the image should be");
+    QTest::newRow("ico: unknown type")
+        << withByte(icon, 2, 3) << false << QStringLiteral("not an ICO or CUR file");
+    QTest::newRow("ico: no images") << withByte(icon, 4, 0) << false
+                                    << QStringLiteral("not an ICO or CUR file");
+    QTest::newRow("ico: image past the end")
+        << withByte(icon, 21, 0x10) << false
+        << QStringLiteral("no BITMAPINFOHEADER where the image should be");
+    QTest::newRow("ico: mask cut") << icon.left(icon.size() - 1) << false
+                                   << QStringLiteral("the pixels or the mask cut off");
+    QTest::newRow("ico: compressed") << withByte(icon, dib + 16, 1) << false
+                                     << QStringLiteral("compressed pixels");
+    QTest::newRow("ico: 16 bits") << withByte(icon, dib + 14, 16) << false
+                                  << QStringLiteral("not 8, 24 or 32 bits per pixel");
+    QTest::newRow("ico: zero height") << withByte(icon, dib + 8, 0) << false
+                                      << QStringLiteral("a size of no pixels or of more than 64 million");
+    QTest::newRow("ico: negative width") << withByte(icon, dib + 7, '\x80') << false
+                                         << QStringLiteral("a size of no pixels or of more than 64 million");
     QTest::newRow("ico: a PNG image")
-        << icon.left(dib) + QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0') << false;
+        << icon.left(dib) + QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, '\0') << false
+        << QStringLiteral("no BITMAPINFOHEADER where the image should be (a PNG image");
     QTest::newRow("cur: palette larger than its bits")
-        << withByte(withByte(cursor, cursorDib + 32, 0), cursorDib + 33, 2) << false;
-    QTest::newRow("cur: palette cut") << cursor.left(cursorDib + 40 + 100) << false;
+        << withByte(withByte(cursor, cursorDib + 32, 0), cursorDib + 33, 2) << false
+        << QStringLiteral("a palette larger than its bits allow, or cut off");
+    QTest::newRow("cur: palette cut") << cursor.left(cursorDib + 40 + 100) << false
+                                      << QStringLiteral("a palette larger than its bits allow, or cut off");
 }
 
 void AssetsTest::bitmapReadersRefuseDamagedData() {
     QFETCH(QByteArray, data);
     QFETCH(bool, bmp);
-    QVERIFY(bmp ? toolkit::decodeBmp(data).isNull() : toolkit::decodeIcon(data).isNull());
+    QFETCH(QString, reason);
+    expectRefusal(bmp ? QStringLiteral("damaged.bmp") : QStringLiteral("damaged.ico"), data, reason);
 }
 
-void AssetsTest::builtInBytesAreHandedBackAndReadAgain() {
-    const QImage about = pictures::about();
-    const QImage background = pictures::background();
-    QVERIFY(!about.isNull() && !background.isNull());
-    // The whole pages of the two JPEGs, which decoding has just read.
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    std::array<std::pair<std::uintptr_t, std::uintptr_t>, 2> spans;
-    int pages = 0;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const QResource file(i == 0 ? QStringLiteral(":/assets/about.jpg")
-                                    : QStringLiteral(":/assets/background.jpg"));
-        const auto at = reinterpret_cast<std::uintptr_t>(file.data());
-        spans[i] = {(at + page - 1) / page * page,
-                    (at + static_cast<std::uintptr_t>(file.size())) / page * page};
-        const int whole = static_cast<int>((spans[i].second - spans[i].first) / page);
-        QVERIFY(whole >= 3);
-        QCOMPARE(presentPages(spans[i].first, spans[i].second), whole);
-        pages += whole;
-    }
+void AssetsTest::builtInPicturesAreDecodedWithoutAWord_data() {
+    resourcesHoldTheCommittedFiles_data();
+}
 
-    pictures::releaseBuiltInBytes();
-    for (const auto& [from, to] : spans) {
-        QCOMPARE(presentPages(from, to), 0);
-    }
-    // Read in again, unchanged.
-    QCOMPARE(pictures::about(), about);
-    QCOMPARE(pictures::background(), background);
-    int present = 0;
-    for (const auto& [from, to] : spans) {
-        present += presentPages(from, to);
-    }
-    QCOMPARE(present, pages);
+void AssetsTest::builtInPicturesAreDecodedWithoutAWord() {
+    QFETCH(QString, name);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QVERIFY(!pictures::decode(QStringLiteral(":/assets/") + name, builtIn(name)).isNull());
 }
 
 QTEST_GUILESS_MAIN(AssetsTest)

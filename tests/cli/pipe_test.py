@@ -68,7 +68,8 @@ class ExitStatus(unittest.TestCase):
         for status in ("0 ", "1 ", "2 "):
             self.assertIn(status, help_text.stdout.decode())
         version = run(["--version"])
-        self.assertEqual((version.returncode, version.stdout.decode()), (0, f"bankolt-check {ARGS.version}\n"))
+        self.assertEqual((version.returncode, version.stdout.decode()),
+                         (0, f"bankolt-check {ARGS.version}\n"))
 
 
 class InvalidLines(unittest.TestCase):
@@ -79,7 +80,8 @@ class InvalidLines(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         answers = lines(result.stdout)
         self.assertEqual([a.split("\t")[1] for a in answers],
-                         ["counterfeit", "invalid", "invalid", "counterfeit", "invalid", "invalid", "counterfeit"])
+                         ["counterfeit", "invalid", "invalid", "counterfeit", "invalid", "invalid",
+                          "counterfeit"])
         self.assertEqual(answers[2], "\ufffd\tinvalid\t")
         self.assertEqual(answers[6], "НР9039\tcounterfeit\t175")
         errors = lines(result.stderr)
@@ -116,7 +118,8 @@ class Files(unittest.TestCase):
         first = self.write("first", "ЖЖ1\nАВ4766\n".encode())
         legacy = self.write("legacy", "ав 4766\r\nЖЖ2".encode("cp1251"))
         result = run(["ЖЖ0", "-f", first, "ЖЖ3", "-f", "-"], "ЖЖ4\n".encode())
-        self.assertEqual([a.split("\t")[0] for a in lines(result.stdout)], ["ЖЖ0", "ЖЖ1", "АВ4766", "ЖЖ3", "ЖЖ4"])
+        self.assertEqual([a.split("\t")[0] for a in lines(result.stdout)],
+                         ["ЖЖ0", "ЖЖ1", "АВ4766", "ЖЖ3", "ЖЖ4"])
         result = run(["--encoding", "cp1251", "-f", legacy])
         self.assertEqual(lines(result.stdout), ["АВ4766\tcounterfeit\t2", "ЖЖ2\tnot-found\t"])
         # The same bytes read as UTF-8 are not numbers.
@@ -406,8 +409,8 @@ class Streaming(unittest.TestCase):
         process = subprocess.Popen([ARGS.binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)
         try:
-            for number, answer in (("АБ5329119", "АБ5329119\tcounterfeit\t1\n"), ("АВ476", "АВ476\tnot-found\t\n"),
-                                   ("БЗ", "БЗ\tinvalid\t\n")):
+            for number, answer in (("АБ5329119", "АБ5329119\tcounterfeit\t1\n"),
+                                   ("АВ476", "АВ476\tnot-found\t\n"), ("БЗ", "БЗ\tinvalid\t\n")):
                 process.stdin.write(number.encode() + b"\n")
                 process.stdin.flush()
                 self.assertEqual(self.read_line(process.stdout), answer)
@@ -426,7 +429,8 @@ class Streaming(unittest.TestCase):
         big.flush()
         for json_output in (False, True):
             with self.subTest(json=json_output):
-                process = subprocess.Popen([ARGS.binary, "-f", big.name] + (["--json"] if json_output else []),
+                process = subprocess.Popen([ARGS.binary, "-f", big.name]
+                                           + (["--json"] if json_output else []),
                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 self.assertTrue(process.stdout.readline())
                 process.stdout.close()

@@ -47,8 +47,6 @@ class StartUp(E2ETest):
         # The pictures, icons and pointer are read by the program's own readers: finding a Qt
         # image plugin scans the plugin folder and loads every plugin that might read the data.
         self.assertEqual(sorted(p for p in files if "/imageformats/" in p), [])
-        # libjpeg is in memory only while a picture is decoded.
-        self.assertEqual(sorted(p for p in files if "/libjpeg" in p), [])
         # The window's two faces and no other font: the desktop's own waits for a box or a menu.
         fonts = sorted(os.path.basename(p) for p in files if p.endswith((".ttf", ".otf")))
         self.assertEqual(fonts, ["LiberationSans-Bold.ttf", "LiberationSans-Regular.ttf"])

@@ -59,8 +59,8 @@ class Deb(unittest.TestCase):
     def test_depends_are_computed_from_the_libraries(self):
         depends = [d.strip() for d in self.field("Depends").split(",")]
         names = {re.split(r"[ (]", d)[0] for d in depends}
-        # The libraries the program links, and libjpeg, which it opens while it decodes a
-        # picture; each with the lowest version the program needs where that is known.
+        # The libraries the program links, libjpeg among them, each with the lowest version the
+        # program needs where that is known.
         for library, versioned in [("libc6", True), ("libqt6core6", True), ("libqt6gui6", True),
                                    ("libqt6widgets6", True), ("libjpeg62-turbo", True),
                                    ("libxcb1", False)]:
@@ -71,8 +71,9 @@ class Deb(unittest.TestCase):
                                     "%s without a version in %r" % (library, depends))
         needed = run("objdump", "-p", os.path.join(self.tree, "usr/lib/bankolt/bankolt")).stdout
         self.assertTrue(re.search(r"NEEDED\s+libQt6Widgets\.so\.6", needed))
-        # Linked in, libjpeg's pages would stay in memory after the pictures are decoded.
-        self.assertFalse(re.search(r"NEEDED\s+libjpeg", needed))
+        # libjpeg linked like any other library, so that the package's dependency on it comes
+        # from the library scan rather than from a name written by hand.
+        self.assertTrue(re.search(r"NEEDED\s+libjpeg\.so\.", needed))
 
     def test_program_is_stripped_and_hardened(self):
         program = os.path.join(self.tree, "usr/lib/bankolt/bankolt")

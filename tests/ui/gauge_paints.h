@@ -11,6 +11,7 @@
 // Records the value a gauge shows each time it is painted, and the value it showed at the moment
 // the first message box was shown: before the box's own event loop could paint anything.
 class GaugePaints : public QObject {
+    Q_OBJECT
 public:
     // One filter on the whole application sees the gauge's paints and every box's showing.
     explicit GaugePaints(toolkit::Gauge* gauge) : gauge_(gauge) { qApp->installEventFilter(this); }

@@ -66,6 +66,7 @@ bool startProgram(QProcess& process, const QString& dir) {
 
 // An event handler that fails, as a handler of ours would with an unforeseen error.
 class Thrower : public QObject {
+    Q_OBJECT
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User)

@@ -311,11 +311,16 @@ private Q_SLOTS:
         qint64 shownAt = -1;
         qint64 hiddenAt = -1;
         QWidget* shownFor = nullptr;
-        connect(hints, &HintManager::hintShowing, this, [&](QWidget* control) {
-            shownAt = clock.elapsed();
-            shownFor = control;
+        // The window outlives these locals: the connections end with `watch`, declared after them
+        // and so gone before them, which clazy cannot see.
+        QObject watch;
+        connect(hints, &HintManager::hintShowing, &watch, [&](QWidget* control) {
+            shownAt = clock.elapsed(); // clazy:exclude=lambda-in-connect
+            shownFor = control;        // clazy:exclude=lambda-in-connect
         });
-        connect(hints, &HintManager::hintHidden, this, [&] { hiddenAt = clock.elapsed(); });
+        connect(hints, &HintManager::hintHidden, &watch, [&] {
+            hiddenAt = clock.elapsed(); // clazy:exclude=lambda-in-connect
+        });
 
         // First hint: the long pause.
         clock.start();

@@ -1,15 +1,12 @@
 // The toolkit layer on its own: which keys are character keys and which character, the gauge's
 // range and repaints, what counts as a click on a picture, that a label and an unskinned button
-// look like Qt's, that the JPEG decoder is only in memory while it decodes, and under which X11
-// window managers a window dims itself.
+// look like Qt's, and under which X11 window managers a window dims itself.
 
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
-#include "ui/toolkit/jpeg_image.h"
 #include "ui/toolkit/platform.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -203,18 +200,6 @@ private Q_SLOTS:
             return button->grab().toImage();
         };
         QCOMPARE(look(ours), look(qts));
-    }
-
-    void jpegDecoderLeavesNoLibraryBehind() {
-        auto libjpegMapped = [] {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libjpeg.so");
-        };
-        QVERIFY(!libjpegMapped());
-        for (const char* name : {":/assets/background.jpg", ":/assets/about.jpg"}) {
-            QVERIFY(!toolkit::loadJpeg(QString::fromLatin1(name)).isNull());
-            QVERIFY2(!libjpegMapped(), name);
-        }
     }
 
     // The names as the window managers set them on their check windows (_NET_WM_NAME).

@@ -95,6 +95,7 @@ struct SeenBox {
 // Answers each modal box that opens by pressing the button with the next given caption, and
 // records what each box showed.
 class BoxAnswerer : public QObject {
+    Q_OBJECT
 public:
     explicit BoxAnswerer(QStringList answers) : answers_(std::move(answers)) {
         connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::poll);

@@ -75,6 +75,7 @@ private:
 // line by line, with a message box between the scan and the return to the main window, is
 // heard as its final value once, after the box, and not as one update per line.
 class ValueChangeReporter : public QObject {
+    Q_OBJECT
 public:
     explicit ValueChangeReporter(QWidget* control) : QObject(control), control_(control) {
         timer_.setSingleShot(true);
@@ -145,7 +146,10 @@ const char kAnnouncementHolder[] = "toolkit_accessible_announcement";
 const char kAnnouncementId[] = "toolkit_accessible_id";
 
 // The field whose focus the platform was told of last.
-QPointer<QObject> reportedFocus;
+QPointer<QObject>& reportedFocus() {
+    static QPointer<QObject> field;
+    return field;
+}
 
 // A field that takes the focus selects its text and moves its caret before Qt reports the focus
 // change itself. A screen reader takes such a move in a field it did not know as focused for the
@@ -155,11 +159,11 @@ QPointer<QObject> reportedFocus;
 void filterUpdate(QAccessibleEvent* event) {
     switch (event->type()) {
     case QAccessible::Focus:
-        reportedFocus = event->object();
+        reportedFocus() = event->object();
         break;
     case QAccessible::TextCaretMoved:
     case QAccessible::TextSelectionChanged:
-        if (qobject_cast<Edit*>(event->object()) && event->object() != reportedFocus)
+        if (qobject_cast<Edit*>(event->object()) && event->object() != reportedFocus())
             return;
         break;
     default:
@@ -239,3 +243,5 @@ void reportValueChange(QWidget* control) {
 }
 
 } // namespace toolkit
+
+#include "accessibility.moc"

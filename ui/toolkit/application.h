@@ -9,6 +9,7 @@ namespace toolkit {
 // standard error box, so the program never dies of one. What Qt itself shows is in Russian,
 // as every other word of the program is (see loadQtTranslation).
 class Application : public QApplication {
+    Q_OBJECT
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;

@@ -21,6 +21,8 @@ namespace {
 // may be converted to capitals. Paste and drop filter their text before this, so that the
 // length limit counts only what is kept; this catches the ways that do not pass there.
 class EntryValidator : public QValidator {
+    Q_OBJECT
+
 public:
     EntryValidator(bool upperCase, std::function<bool(char32_t)> accepts, QObject* parent)
         : QValidator(parent), upperCase_(upperCase), accepts_(std::move(accepts)) {}
@@ -160,7 +162,8 @@ QString Edit::accessibleDescriptionNow() const {
     if (!spelledOut_ || text().isEmpty())
         return hint;
     QStringList characters;
-    for (const QChar ch : text())
+    const QString shown = text();
+    for (const QChar ch : shown)
         characters << QString(ch);
     return hint + QStringLiteral(": ") + characters.join(u' ');
 }
@@ -254,3 +257,5 @@ void Edit::focusInEvent(QFocusEvent* event) {
 }
 
 } // namespace toolkit
+
+#include "edit.moc"

@@ -10,6 +10,7 @@ namespace toolkit {
 // left edge, the push-button face behind the item under the pointer.
 // `strip` and `button` may be null; the window section's colours stand in for them.
 class MenuStyle : public QProxyStyle {
+    Q_OBJECT
 public:
     static constexpr int kStripWidth = 22;
 

@@ -212,7 +212,9 @@ bool SkinProvider::eventFilter(QObject* watched, QEvent* event) {
     // A control added after the window was built is skinned when it is first polished.
     if (watched == window_ && event->type() == QEvent::ChildPolished && manager_ != nullptr &&
         manager_->active()) {
-        auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+        // Polished, unlike merely added, the child is whole: the cast can see its class.
+        QObject* polished = static_cast<QChildEvent*>(event)->child();
+        auto* child = qobject_cast<QWidget*>(polished); // clazy:exclude=child-event-qobject-cast
         if (child != nullptr && !child->isWindow())
             manager_->skinControl(child, skinSectionOf(child));
     }

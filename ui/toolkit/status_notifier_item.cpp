@@ -81,7 +81,9 @@ void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}
 
 namespace {
 
-const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+QString itemPath() {
+    return QStringLiteral("/StatusNotifierItem");
+}
 
 void registerTypes() {
     static const bool done = [] {
@@ -108,10 +110,10 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& id, con
     const QString name = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(++serial);
-    if (!bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors))
+    if (!bus.registerObject(itemPath(), this, QDBusConnection::ExportAdaptors))
         return;
     if (!bus.registerService(name)) {
-        bus.unregisterObject(kItemPath);
+        bus.unregisterObject(itemPath());
         return;
     }
     service_ = name;
@@ -129,7 +131,7 @@ StatusNotifierItem::~StatusNotifierItem() {
     // Leaving the bus name is what tells the watcher the item has gone.
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterService(service_);
-    bus.unregisterObject(kItemPath);
+    bus.unregisterObject(itemPath());
 }
 
 } // namespace toolkit

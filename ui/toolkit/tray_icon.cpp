@@ -14,7 +14,9 @@ namespace toolkit {
 
 namespace {
 
-const QString kStatusWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+QString statusWatcher() {
+    return QStringLiteral("org.kde.StatusNotifierWatcher");
+}
 
 // Hosts list items by their Id: the program's name, the last part of its application id.
 QString itemId() {
@@ -31,7 +33,7 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
         // Qt's own tray icon asks once, when it is made, whether a watcher runs, and never again;
         // so the watcher is followed here, and the item is our own.
         statusWatch_ =
-            new QDBusServiceWatcher(kStatusWatcher, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+            new QDBusServiceWatcher(statusWatcher(), bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(statusWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString&, const QString&, const QString& newOwner) {
                     statusHost_ = !newOwner.isEmpty();
@@ -40,7 +42,7 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
                     item_ = nullptr;
                     follow();
                 });
-        statusHost_ = bus.interface()->isServiceRegistered(kStatusWatcher);
+        statusHost_ = bus.interface()->isServiceRegistered(statusWatcher());
     }
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         xembedWatch_ = new x11::TrayHostWatch(this);

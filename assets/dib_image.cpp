@@ -1,10 +1,10 @@
-#include "ui/toolkit/dib_image.h"
+#include "assets/dib_image.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace toolkit {
+namespace pictures {
 namespace {
 
 // As for JPEGs: a damaged header may claim any size; nothing larger is allocated.
@@ -56,6 +56,13 @@ bool sizeAllowed(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width * height <= kMaxPixels;
 }
 
+// A null image, with the reason in `why` when the caller asked for one.
+QImage refused(QString* why, const char* reason) {
+    if (why != nullptr)
+        *why = QString::fromLatin1(reason);
+    return {};
+}
+
 // The shift of a mask that selects one whole byte of a 32-bit pixel; -1 for any other mask.
 int byteShift(std::uint32_t mask) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -67,11 +74,11 @@ int byteShift(std::uint32_t mask) {
 
 } // namespace
 
-QImage decodeBmp(const QByteArray& data) {
+QImage decodeBmp(const QByteArray& data, QString* why) {
     const Bytes b(data);
     constexpr int info = 14; // the file header comes first
     if (data.size() < info + kInfoHeaderSize || !data.startsWith("BM"))
-        return {};
+        return refused(why, "not a BMP file");
     const std::int64_t pixels = *b.u32(10);
     const std::uint32_t headerSize = *b.u32(info);
     const std::int32_t width = *b.i32(info + 4);
@@ -79,11 +86,13 @@ QImage decodeBmp(const QByteArray& data) {
     const std::uint32_t bits = *b.u16(info + 14);
     const std::uint32_t compression = *b.u32(info + 16);
     if (headerSize < kInfoHeaderSize || storedHeight == INT32_MIN)
-        return {};
+        return refused(why, "a header shorter than BITMAPINFOHEADER");
     const bool topDown = storedHeight < 0;
     const std::int64_t height = topDown ? -std::int64_t(storedHeight) : storedHeight;
-    if (!sizeAllowed(width, height) || (bits != 24 && bits != 32))
-        return {};
+    if (!sizeAllowed(width, height))
+        return refused(why, "a size of no pixels or of more than 64 million");
+    if (bits != 24 && bits != 32)
+        return refused(why, "not 24 or 32 bits per pixel");
 
     // Where each colour sits in a pixel: B, G, R in the bytes 0, 1, 2 unless masks say otherwise.
     std::array<int, 3> shifts{16, 8, 0}; // red, green, blue
@@ -93,27 +102,27 @@ QImage decodeBmp(const QByteArray& data) {
         for (int i = 0; i < 3; ++i) {
             const auto mask = b.u32(info + kInfoHeaderSize + 4 * i);
             if (!mask || (shifts[static_cast<std::size_t>(i)] = byteShift(*mask)) < 0)
-                return {};
+                return refused(why, "a colour mask missing or not one whole byte");
         }
         if (headerSize >= kInfoHeaderSize + 16) {
             const auto mask = b.u32(info + kInfoHeaderSize + 12);
             if (!mask)
-                return {};
+                return refused(why, "the alpha mask cut off");
             alphaShift = *mask == 0 ? -1 : byteShift(*mask);
             if (*mask != 0 && alphaShift < 0)
-                return {};
+                return refused(why, "an alpha mask that is not one whole byte");
         }
     } else if (compression != kBiRgb) {
-        return {};
+        return refused(why, "compressed pixels");
     }
 
     const std::int64_t stride = strideOf(width, static_cast<int>(bits));
     if (!b.has(pixels, stride * height))
-        return {};
+        return refused(why, "the pixels cut off");
     QImage image(width, static_cast<int>(height),
                  alphaShift >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
-        return {};
+        return refused(why, "no memory for the pixels");
     const std::size_t bytesPerPixel = bits / 8;
     for (std::int64_t row = 0; row < height; ++row) {
         const uchar* in = b.at(pixels + stride * row);
@@ -131,7 +140,7 @@ QImage decodeBmp(const QByteArray& data) {
     return image;
 }
 
-QImage decodeIcon(const QByteArray& data, QPoint* hotSpot) {
+QImage decodeIcon(const QByteArray& data, QPoint* hotSpot, QString* why) {
     const Bytes b(data);
     const auto reserved = b.u16(0);
     const auto type = b.u16(2);
@@ -141,11 +150,11 @@ QImage decodeIcon(const QByteArray& data, QPoint* hotSpot) {
     const auto offset = b.u32(6 + 12);
     if (!reserved || *reserved != 0 || !type || (*type != 1 && *type != 2) || !count || *count == 0 ||
         !offset)
-        return {};
+        return refused(why, "not an ICO or CUR file");
     const std::int64_t dib = *offset;
     const auto headerSize = b.u32(dib);
     if (!headerSize || *headerSize < kInfoHeaderSize || !b.has(dib, *headerSize))
-        return {}; // a PNG image starts with its signature, which is no header size we read
+        return refused(why, "no BITMAPINFOHEADER where the image should be (a PNG image, or damaged)");
     const std::int32_t width = *b.i32(dib + 4);
     const std::int32_t doubleHeight = *b.i32(dib + 8);
     const std::uint32_t bits = *b.u16(dib + 14);
@@ -153,17 +162,19 @@ QImage decodeIcon(const QByteArray& data, QPoint* hotSpot) {
     const std::uint32_t coloursUsed = *b.u32(dib + 32);
     // The stored height counts the colour rows and the mask rows.
     const std::int64_t height = doubleHeight / 2;
-    if (compression != kBiRgb || !sizeAllowed(width, height))
-        return {};
+    if (compression != kBiRgb)
+        return refused(why, "compressed pixels");
+    if (!sizeAllowed(width, height))
+        return refused(why, "a size of no pixels or of more than 64 million");
     if (bits != 8 && bits != 24 && bits != 32)
-        return {};
+        return refused(why, "not 8, 24 or 32 bits per pixel");
 
     std::array<QRgb, 256> palette{};
     std::int64_t colours = dib + *headerSize;
     if (bits <= 8) {
         const std::uint32_t entries = coloursUsed != 0 ? coloursUsed : 1u << bits;
         if (entries > (1u << bits) || !b.has(colours, 4ll * entries))
-            return {};
+            return refused(why, "a palette larger than its bits allow, or cut off");
         for (std::uint32_t i = 0; i < entries; ++i) {
             const uchar* e = b.at(colours + 4ll * i);
             palette[i] = qRgb(e[2], e[1], e[0]);
@@ -174,11 +185,11 @@ QImage decodeIcon(const QByteArray& data, QPoint* hotSpot) {
     const std::int64_t maskStride = strideOf(width, 1);
     const std::int64_t mask = colours + colourStride * height;
     if (!b.has(colours, colourStride * height + maskStride * height))
-        return {};
+        return refused(why, "the pixels or the mask cut off");
 
     QImage image(width, static_cast<int>(height), QImage::Format_ARGB32);
     if (image.isNull())
-        return {};
+        return refused(why, "no memory for the pixels");
     bool anyAlpha = false;
     for (std::int64_t row = 0; row < height; ++row) {
         const uchar* in = b.at(colours + colourStride * row);
@@ -218,4 +229,4 @@ QImage decodeIcon(const QByteArray& data, QPoint* hotSpot) {
     return image;
 }
 
-} // namespace toolkit
+} // namespace pictures

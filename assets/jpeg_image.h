@@ -6,15 +6,12 @@
 
 // Our pictures are progressive JPEGs, decoded here with libjpeg rather than through Qt's image
 // plugins, so the program does not depend on which plugins a Qt installation ships.
-namespace toolkit {
+namespace pictures {
 
 // Decodes a baseline or progressive JPEG with one or three components into an RGB32 image.
 // Anything libjpeg objects to, warnings included (a truncated file, a corrupt scan), gives a null
-// image; nothing in the data can end the process.
-QImage decodeJpeg(const QByteArray& data);
+// image, and `why`, when given, receives the reason in libjpeg's words or ours; nothing in the
+// data can end the process.
+QImage decodeJpeg(const QByteArray& data, QString* why = nullptr);
 
-// Reads the file (resource paths such as ":/assets/background.jpg" too) and decodes it; a null
-// image if it cannot be read or decoded.
-QImage loadJpeg(const QString& path);
-
-} // namespace toolkit
+} // namespace pictures
