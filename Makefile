@@ -73,14 +73,15 @@ format:
 
 # clang-tidy with the checks in .clang-tidy and clazy with those in .clazy over our own sources
 # (they need the build's compile commands and generated headers), and flake8 over every Python
-# file. clazy only warns: any finding of it, in a source or in one of our headers, fails the lint.
+# file. clazy goes over the code that uses Qt (the core, bankolt-check and their tests have none)
+# and only warns: any finding of it, in a source or in one of our headers, fails the lint.
 lint:
 	scripts/install-deps.sh test
 	cmake --preset default
 	cmake --build --preset default
 	run-clang-tidy -p build -quiet -j2 '^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/.*\.cpp$$'
 	sed -n 's/^ *"file": "\(.*\)",\{0,1\}$$/\1/p' build/compile_commands.json \
-		| grep -E '^$(CURDIR)/(app|assets|ui|tests|bench)/.*\.cpp$$' \
+		| grep -E '^$(CURDIR)/(app|assets|ui|tests/ui|tests/assets|bench)/.*\.cpp$$' \
 		| xargs -P2 -n4 clazy-standalone -p build --only-qt --extra-arg=-Wno-error \
 			--checks=$$(sed -e 's/#.*//' .clazy | xargs | tr ' ' ,) \
 			--header-filter='^$(CURDIR)/(app|check|cli|ui|assets|tests|bench)/' \

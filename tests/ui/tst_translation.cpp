@@ -44,9 +44,9 @@ private Q_SLOTS:
         // Undo, Redo, Cut, Copy, Paste, Delete, Select All: seven items, not one of them in Latin
         // letters.
         QCOMPARE(items.size(), 7);
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
         for (const QString& item : std::as_const(items))
-            QVERIFY2(!item.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
-                     qPrintable(items.join(u'|')));
+            QVERIFY2(!item.contains(latin), qPrintable(items.join(u'|')));
         QVERIFY2(items.contains(QStringLiteral("Вставить")), qPrintable(items.join(u'|')));
     }
 
