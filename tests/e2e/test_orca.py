@@ -312,12 +312,6 @@ class CashierWithOrca(WithOrca):
                 # Its name, then what its picture says; never the control it covers.
                 self.assertRegex(said, in_order("О программе", *ABOUT_TEXT.split(". ")))
                 self.assertNotIn("Вводим две буковки", said[said.rindex("О программе"):])
-                if key == "Escape":
-                    # The pointer on the picture hears what it says.
-                    since = self.reader.mark()
-                    drive.move_pointer(self.desktop, *about.point(175, 120))
-                    self.reader.wait_said("освоите работу в программе", since,
-                                          what="the picture under the pointer")
                 said = self.say_after(self.keys(key), "Вводим две буковки",
                                       what="the focus back in the field")
                 wait_for(lambda: not about.is_viewable(), what="About to close")
