@@ -1,5 +1,6 @@
 // Windows-1251 through Windows' own code page tables, where Linux uses iconv (cp1251.cpp).
 #include "check/cp1251.h"
+#include "check/utf8.h"
 
 #include <windows.h>
 
@@ -10,20 +11,6 @@ constexpr UINT kCp1251 = 1251;
 // Windows' table gives the one unassigned byte, 0x98, the control character of the same number
 // and back; iconv knows no such pair, and neither may this program.
 constexpr unsigned char kUnassigned = 0x98;
-
-// The length of the UTF-8 sequence at the front of `s` when it is well formed, else 1, so that
-// one whole character that has no code turns into one '?', and each stray byte into one '?'.
-std::size_t utf8SequenceLength(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
-    if (length > s.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
-}
 
 // The one Windows-1251 byte for UTF-16 `units`, or nothing: no best-fit stand-ins ("é" is not
 // "e"), and no default character in place of one that has no code.
