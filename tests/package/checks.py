@@ -1,6 +1,9 @@
 """What the package checks share: their command line and how one check class is run."""
 
 import argparse
+import os
+import subprocess
+import sys
 import unittest
 
 
@@ -18,3 +21,14 @@ def run(case, verbosity, failfast=False):
     suite = unittest.TestLoader().loadTestsFromTestCase(case)
     result = unittest.TextTestRunner(verbosity=verbosity, failfast=failfast).run(suite)
     return 0 if result.wasSuccessful() else 1
+
+
+def rerun_in_own_mount_namespace(mark):
+    """Every mount of a run lives in a mount namespace of its own, gone with the run: outside
+    one, runs this script again inside a new one and returns its exit code; inside, None. `mark`
+    is the environment variable that tells the two apart."""
+    if os.environ.get(mark) == "1":
+        return None
+    env = dict(os.environ, **{mark: "1"})
+    return subprocess.run(["unshare", "--mount", "--propagation", "private",
+                           sys.executable] + sys.argv, env=env).returncode

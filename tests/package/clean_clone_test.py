@@ -148,11 +148,9 @@ def main():
         print("a clean root needs root", file=sys.stderr)
         return 2
 
-    # Every mount of this run lives in a mount namespace of its own, gone with the run.
-    if os.environ.get(NAMESPACE_MARK) != "1":
-        env = dict(os.environ, **{NAMESPACE_MARK: "1"})
-        return subprocess.run(["unshare", "--mount", "--propagation", "private",
-                               sys.executable] + sys.argv, env=env).returncode
+    outside = checks.rerun_in_own_mount_namespace(NAMESPACE_MARK)
+    if outside is not None:
+        return outside
 
     os.makedirs(ARGS.artifacts, exist_ok=True)
     clean = clean_root(ARGS.cache, ROOT_EXTRAS)
