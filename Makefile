@@ -1,27 +1,42 @@
 # Entry points for people; CMake presets do the real work.
-.PHONY: all build run test test-asan test-gnome test-kwin test-weston bench bench-cli fuzz package format lint clean
+.PHONY: all build run check test test-build test-asan test-gnome test-kwin test-weston bench bench-cli fuzz \
+	package format lint clean windows test-windows windows-package
 
 all: build
 
+# The program, its help page and bankolt-check, and nothing else: no tests, fuzz targets or
+# benchmarks, and none of the packages only they need.
 build:
 	scripts/install-deps.sh build
-	cmake --preset default
-	cmake --build --preset default
+	cmake --preset program
+	cmake --build --preset program
 
 run:
 	scripts/install-deps.sh run
-	cmake --preset default
-	cmake --build --preset default
+	cmake --preset program
+	cmake --build --preset program
 	./build/bankolt
 
-test:
-	scripts/install-deps.sh test
+# What a contributor runs before every commit: the unit, widget, command-line and fuzz-corpus
+# tests and the linters, with no desktop, compositor or package step.
+check:
+	scripts/install-deps.sh check
 	cmake --preset default
 	cmake --build --preset default
+	ctest --preset check
+
+# Every test, on every desktop, then again under the sanitizers; CI runs this.
+test: test-build
 	ctest --preset default
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The install, configure and build steps of the test command, without running anything.
+test-build:
+	scripts/install-deps.sh test
+	cmake --preset default
+	cmake --build --preset default
 
 bench:
 	scripts/install-deps.sh bench
@@ -45,7 +60,7 @@ test-weston:
 	scripts/install-deps.sh weston
 	cmake --preset default
 	cmake --build --preset default --target bankolt
-	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt -k test_weston \
+	/usr/bin/python3 tests/e2e/run_e2e.py --binary build/bankolt --suite weston \
 		--artifacts build/tests/e2e/artifacts-weston
 
 # FUZZ_SECONDS per target (clang's libFuzzer; the test command only replays the corpus).
@@ -67,6 +82,23 @@ bench-cli:
 package:
 	scripts/install-deps.sh package
 	scripts/build-package.sh
+
+# The Windows program, cross-built: build-windows/bankolt.exe and bankolt-check.exe. The first run
+# builds Qt for Windows from Debian's source (scripts/windows-toolchain.sh; cached afterwards).
+windows:
+	scripts/install-deps.sh windows
+	scripts/windows-toolchain.sh
+	cmake --preset windows
+	cmake --build --preset windows
+
+# The core's and bankolt-check's tests under Wine, then the installer and the program on Xvfb.
+test-windows: windows-package
+	ctest --preset windows
+	/usr/bin/python3 tests/windows/run_e2e_wine.py --build build-windows
+
+# build-windows/package/: the portable zip and the installer (NSIS).
+windows-package: windows
+	scripts/windows-package.sh build-windows
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
@@ -90,4 +122,4 @@ lint:
 	/usr/bin/python3 -m flake8 $$(git ls-files '*.py')
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-windows
