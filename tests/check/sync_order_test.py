@@ -20,7 +20,9 @@ class SyncOrder(unittest.TestCase):
         target = os.path.join(folder, '1000.bas')
         run = subprocess.run(['strace', '-f', '-y', '-qq', '-o', log,
                               '-e', 'trace=fsync,fdatasync,rename,renameat,renameat2,link,linkat',
-                              WRITER, target], capture_output=True, text=True)
+                              WRITER, target], capture_output=True, text=True,
+                             # A sanitizer build's leak check cannot run under a tracer.
+                             env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         self.assertEqual(run.returncode, 0, run.stderr)
         with open(log, encoding='utf-8', errors='replace') as f:
             return [m.groups() for m in map(CALLS.match, f) if m], target
