@@ -278,6 +278,36 @@ class CashierWithOrca(WithOrca):
         drive.keys(self.desktop, "Return")
         self.assert_command_done(run, command, opened)
 
+    def orca_handled(self, since, kind):
+        """Orca's debug log since the mark, cut into the events of `kind` it processed: for
+        each, the name of the object and what Orca did with it."""
+        with open(self.reader.debug_file, "rb") as f:
+            f.seek(since)
+            log = f.read().decode("utf-8", "replace")
+        blocks = re.findall(r"vvvvv PROCESS OBJECT EVENT %s vvvvv\n(.*?)\^\^\^\^\^" % re.escape(kind),
+                            log, re.S)
+        return [(re.search(r"\sname='([^']*)'", b).group(1), b) for b in blocks]
+
+    def test_minimise_and_restore_are_told(self):
+        run, _ = self.start_heard()
+        since = os.path.getsize(self.reader.debug_file)
+        self.say_after(self.keys("F10"), "О программе", what="the menu")
+        for _ in range(3):
+            self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
+        drive.keys(self.desktop, "Return")
+        wait_for(run.window.is_minimised, what="the window to be minimised")
+        # Orca takes the main window's loss of activation as it does an ordinary window's: it
+        # stops speaking about the window and lets go of its control. (It says nothing then; a
+        # desktop speaks the window that gets the focus next.) A window known by another name,
+        # or none, it would ignore.
+        wait_for(lambda: any(name == "Bankolt" and "Clearing state" in what
+                             for name, what in self.orca_handled(since, "window:deactivate")),
+                 what=lambda: "Orca to let go of the minimised window (it handled %r)"
+                 % self.orca_handled(since, "window:deactivate"))
+        # Back from the task list, the window and the control the keyboard is on are told.
+        said = self.say_after(run.window.activate, "Введите номер", what="the restored window")
+        self.assertIn("Bankolt", said)
+
     def test_the_edit_menu_stays_on_the_menu_key_in_a_field(self):
         run, _ = self.start_heard()
         # A letter in the field, so that the edit menu has something to offer.
