@@ -85,7 +85,10 @@ publish() {
   ln -sfn "$(basename "$prefix")" "$sdk/$1"
   find "$sdk" -mindepth 1 -maxdepth 1 -type d -name "$1-*" ! -path "$prefix" -exec rm -rf {} +
 }
-toolchain=$here/cmake/mingw-w64-x86_64.cmake
+# The libraries' builds use a copy kept beside them: a build interrupted in one checkout goes on
+# from another (CMake stores the toolchain file's path in its cache).
+toolchain=$sdk/mingw-w64-x86_64.cmake
+cmp -s "$here/cmake/mingw-w64-x86_64.cmake" "$toolchain" || cp "$here/cmake/mingw-w64-x86_64.cmake" "$toolchain"
 work=$sdk/build
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release)
 
