@@ -8,6 +8,7 @@
 #include "cli/list_file.h"
 #include "cli/number_input.h"
 #include "cli/printable.h"
+#include "cli/system_error.h"
 #include "generated/version.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <getopt.h>
-#include <iconv.h>
-#include <langinfo.h>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -92,30 +91,6 @@ struct Options {
     bool json = false;
     bool quiet = false;
 };
-
-// The system's text for `error`, in the user's language but in UTF-8 like all the rest we write:
-// a locale of another character set (ru_RU.KOI8-R) gives it in that one.
-std::string systemError(int error) {
-    const char* text = std::strerror(error);
-    const char* charset = nl_langinfo(CODESET);
-    const std::string_view name(charset);
-    if (name == "UTF-8" || name == "ANSI_X3.4-1968") // the latter is ASCII, the C locale's
-        return text;
-    const iconv_t converter = iconv_open("UTF-8", charset);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return text;
-    std::string utf8(4 * std::strlen(text), '\0');
-    char* in = const_cast<char*>(text); // iconv's signature; it does not write there
-    std::size_t inLeft = std::strlen(text);
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    if (!converted)
-        return text;
-    utf8.resize(utf8.size() - outLeft);
-    return utf8;
-}
 
 // Every message goes through here: what it quotes of the input or the command line reaches
 // the terminal only as printable text.

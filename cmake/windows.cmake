@@ -69,19 +69,22 @@ function(bankolt_windows_finish)
   set_target_properties(bankolt PROPERTIES WIN32_EXECUTABLE TRUE)
   bankolt_windows_resources(bankolt "Проверка номера купюры в 1000 рублей")
   bankolt_windows_runtime_files(libraries platforms styles imageformats)
-  add_custom_command(TARGET bankolt POST_BUILD
+  # Made with every build (a custom target: a command attached to bankolt would have to be
+  # declared where bankolt is).
+  set(copy_styles "")
+  if(styles)
+    set(copy_styles COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/styles
+                    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${styles} ${PROJECT_BINARY_DIR}/styles)
+    install(FILES ${styles} DESTINATION styles)
+  endif()
+  add_custom_target(bankolt_windows_runtime ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${libraries} ${PROJECT_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/platforms ${PROJECT_BINARY_DIR}/imageformats
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${platforms} ${PROJECT_BINARY_DIR}/platforms
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${imageformats} ${PROJECT_BINARY_DIR}/imageformats
+    ${copy_styles}
     VERBATIM)
-  if(styles)
-    add_custom_command(TARGET bankolt POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/styles
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${styles} ${PROJECT_BINARY_DIR}/styles
-      VERBATIM)
-    install(FILES ${styles} DESTINATION styles)
-  endif()
+  add_dependencies(bankolt bankolt_windows_runtime)
   install(TARGETS bankolt bankolt-check RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/help.htm ${libraries} DESTINATION .)
   install(FILES ${platforms} DESTINATION platforms)
