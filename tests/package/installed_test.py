@@ -46,7 +46,7 @@ INSTALLED = []       # the package's paths, as dpkg listed them after the instal
 
 
 # ---------------------------------------------------------------------------------------------
-# The clean root
+# What the desktop reads of the entry and the window
 
 
 def desktop_entry(path):
