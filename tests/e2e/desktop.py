@@ -35,7 +35,7 @@ def _die_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-def _selection_owned(display, selection):
+def selection_owned(display, selection):
     """True when some client owns the X selection (how tray hosts and compositors announce
     themselves)."""
     x11 = ctypes.CDLL("libX11.so.6")
@@ -293,14 +293,14 @@ class Desktop:
 
     def _start_compositor(self):
         self.spawn("xcompmgr", ["xcompmgr"])
-        wait_for(lambda: _selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
+        wait_for(lambda: selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
                  what=self.told("the compositor to take the screen", "xcompmgr"))
 
     def start_tray(self):
         proc = self.spawn("trayer", ["trayer", "--edge", "bottom", "--align", "right",
                                      "--widthtype", "request", "--height", "32", "--SetDockType", "true",
                                      "--transparent", "false", "--tint", "0x808080"])
-        wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0"), timeout=30,
+        wait_for(lambda: selection_owned(self.display, "_NET_SYSTEM_TRAY_S0"), timeout=30,
                  what=self.told("the tray host to own the notification area", "trayer"))
         return proc
 

@@ -19,7 +19,7 @@ import gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
-from desktop import SCREEN_H, SCREEN_W, Desktop, _selection_owned  # noqa: E402
+from desktop import SCREEN_H, SCREEN_W, Desktop, selection_owned  # noqa: E402
 from util import wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,6 +36,7 @@ class OpenboxTwoMonitors(Desktop):
         self._start_xvfb()
         self._split_monitors()
         self._start_session_bus()
+        self._install_cyrillic_keymap()
         self._start_window_manager()
         self._start_compositor()
         self.start_tray()
@@ -59,6 +60,7 @@ class OpenboxWithoutTray(Desktop):
     def start(self):
         self._start_xvfb()
         self._start_session_bus()
+        self._install_cyrillic_keymap()
         self._start_window_manager()
         self._start_compositor()
         self._install_opener()
@@ -80,12 +82,13 @@ class Xfce(Desktop):
     def start(self):
         self._start_xvfb()
         self._start_session_bus()
+        self._install_cyrillic_keymap()
         self._write_panel_settings()
         self.spawn("xfconfd", ["/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"])
         wait_for(lambda: bus_name_owner(self, "org.xfce.Xfconf"), timeout=30,
                  what=self.told("xfconfd to own its name", "xfconfd"))
         self.spawn("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"])
-        wait_for(lambda: _selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
+        wait_for(lambda: selection_owned(self.display, "_NET_WM_CM_S0"), timeout=30,
                  what=self.told("xfwm4 to manage and composite the screen", "xfwm4"))
         self.start_panel()
         self._install_opener()
@@ -93,7 +96,7 @@ class Xfce(Desktop):
 
     def start_panel(self):
         proc = self.spawn("xfce4-panel", ["xfce4-panel", "--sm-client-disable"])
-        wait_for(lambda: _selection_owned(self.display, "_NET_SYSTEM_TRAY_S0")
+        wait_for(lambda: selection_owned(self.display, "_NET_SYSTEM_TRAY_S0")
                  and bus_name_owner(self, "org.kde.StatusNotifierWatcher"), timeout=60,
                  what=self.told("the panel's notification area to take the tray",
                                 "xfce4-panel"))

@@ -1,13 +1,12 @@
 """Checking a number from the keyboard: the three outcomes, as a cashier meets them."""
 
 import os
-import time
 
 import a11y
 import drive
 from base import (CAPTION_FAILURE, CAPTION_RESULT, COUNTERFEIT_TEXT, FAILURE_TEXT,
                   NOT_FOUND_TEXT, RESULT_PROMPT, E2ETest, lines)
-from util import wait_for
+from util import still_true, wait_for
 
 # (series typed, digits typed, gauge after the check): all listed, found at the gauge's line.
 COUNTERFEIT = [
@@ -105,8 +104,8 @@ class Check(E2ETest):
         result = a11y.find(run.form, "text", "Введенный номерок")
         wait_for(lambda: a11y.has_state(result, "focused"), what="the result field focused")
         drive.keys(self.desktop, "Return")
-        time.sleep(1)
-        self.assertEqual(a11y.boxes(run.app), [])
+        self.assertTrue(still_true(lambda: a11y.boxes(run.app) == [], duration=1.0),
+                        "Enter on the result field opened a box")
         # Clear brings them back for the next number.
         drive.keys(self.desktop, "Tab", "space")
         wait_for(lambda: a11y.has_state(run.series, "focused"), what="the series field focused")

@@ -4,7 +4,6 @@ the program is started as a user starts it, with no platform chosen for it."""
 
 import os
 import re
-import subprocess
 import unittest
 
 import base
@@ -12,34 +11,13 @@ import drive
 import desktops
 from base import SIDE_BUTTONS
 from drive import APP_TITLE, OPAQUE
+from scenarios import ABOUT_SIZE, MAIN_SIZE, ScenarioRows, centred, pixel, transient_parents
 from util import still_true, wait_for
 
 DIMMED = 0xA0A0A0A0  # 160 of 255 in _NET_WM_WINDOW_OPACITY
-MAIN_SIZE, ABOUT_SIZE = (509, 228), (349, 198)
-# Lines Qt writes when something of the platform is missing or misused.
-QT_WARNING = re.compile(r"^(qt\.|QWidget|QWindow|QObject|QPainter|QSystemTrayIcon|This plugin "
-                        r"does not support|Warning:)", re.M)
 
 
-def centred(area, size):
-    x, y, w, h = area
-    return (x + (w - size[0]) // 2, y + (h - size[1]) // 2)
-
-
-def pixel(path, x, y):
-    out = subprocess.run(["convert", path, "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
-                          "txt:-"], capture_output=True, text=True, check=True).stdout
-    found = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
-    return tuple(int(v) for v in found.groups())
-
-
-def shows_dimmed(seen, opaque, ground):
-    """Whether a pixel looks like the opaque one drawn at 160/255 over the ground."""
-    expected = [(c * 160 + g * 95) / 255 for c, g in zip(opaque, ground)]
-    return all(abs(s - e) <= 8 for s, e in zip(seen, expected))
-
-
-class DesktopScenarios:
+class DesktopScenarios(ScenarioRows):
     """The scenarios; each row of the table below picks those that apply to its desktop."""
 
     desktop_class = None
@@ -56,8 +34,6 @@ class DesktopScenarios:
         cls.desk = cls.desktop_class(artifacts)
         try:
             cls.desk.start()
-            if not isinstance(cls.desk, desktops.TestUserDesktop):
-                cls.desk._install_cyrillic_keymap()
         except BaseException:
             cls.desk.stop()
             raise
@@ -108,10 +84,6 @@ class DesktopScenarios:
         self.assertTrue(ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah,
                         "%s lies wholly on the monitor %s" % (geometry, area))
 
-    def assertNoQtWarnings(self, program):
-        self.assertIsNone(QT_WARNING.search(program.log()),
-                          "no warnings of Qt on the error stream:\n%s" % program.log())
-
     # -- scenarios --
 
     def scenario_placement(self):
@@ -131,11 +103,6 @@ class DesktopScenarios:
         self.assertGreater(max(abs(c - g) for c, g in zip(opaque, ground)), 40,
                            "the window (%s) stands out from the desktop (%s)" % (opaque, ground))
         return opaque, ground
-
-    def wait_dimmed_on_screen(self, spot, opaque, ground):
-        wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
-                 timeout=20, what="the screen to show the main window at 160/255 "
-                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
 
     def wait_opaque_on_screen(self, spot, opaque):
         wait_for(lambda: pixel(self.shot("after-about"), *spot) == opaque,
@@ -288,11 +255,6 @@ class DesktopScenarios:
         """The program's windows of that size that sway shows."""
         return [v for v in self.desk.views(program.pid) if v["rect"][2:] == size]
 
-    def assertEndsCleanly(self, program):
-        self.assertEqual(program.wait_exit(), 0)
-        wait_for(lambda: not os.path.exists(program.working_file), what="the working file to go")
-        self.assertNoQtWarnings(program)
-
     def scenario_xwayland_unless_asked_otherwise(self):
         """A Wayland session with XWayland: the program, given no platform, runs on X11, and
         places itself at the centre; its exit button ends it."""
@@ -400,54 +362,35 @@ class DesktopScenarios:
         self.assertEndsCleanly(program)
 
 
-def transient_parents(trace):
-    """From a Wayland client's protocol trace (WAYLAND_DEBUG=client), which of its xdg
-    toplevels names which as its parent: {child: parent}, each told as "main" (titled as the
-    main window) or "About" (any other)."""
-    titles, parents = {}, {}
-    for toplevel, title in re.findall(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)', trace):
-        titles[toplevel] = title
-    for child, parent in re.findall(r"-> xdg_toplevel@(\d+)\.set_parent\(xdg_toplevel@(\d+)\)",
-                                    trace):
-        parents[child] = parent
-
-    def role(toplevel):
-        return "main" if re.match(drive.MAIN_WINDOW_NAME, titles.get(toplevel, "")) else "About"
-    return {role(child): role(parent) for child, parent in parents.items()}
+# The table: a row per desktop, with where the pointer rests when the program starts, the
+# monitor its windows belong on, and the scenarios that apply there.
 
 
-def _scenario_test(name, scenarios=DesktopScenarios):
-    def test(self):
-        try:
-            getattr(self, "scenario_" + name)()
-        except BaseException:
-            self.shot("FAILED-" + name)
-            raise
-    test.__name__ = "test_" + name
-    test.__doc__ = getattr(scenarios, "scenario_" + name).__doc__
-    return test
+class TwoMonitorsPointerRight(DesktopScenarios, unittest.TestCase):
+    desktop_class = desktops.OpenboxTwoMonitors
+    pointer_at_start, monitor = (2880, 540), (1920, 0, 1920, 1080)
+    scenarios = ["placement"]
 
 
-# desktop row: (class name, desktop, where the pointer rests at start, monitor of the windows,
-# scenarios)
-TABLE = [
-    ("TwoMonitorsPointerRight", desktops.OpenboxTwoMonitors, (2880, 540), (1920, 0, 1920, 1080),
-     ["placement"]),
-    ("TwoMonitorsPointerLeft", desktops.OpenboxTwoMonitors, (960, 540), (0, 0, 1920, 1080),
-     ["placement", "about_dims_on_screen"]),
-    ("XfceDesktop", desktops.Xfce, None, (0, 0, 1920, 1080),
-     ["placement", "about_dims_on_screen", "task_list_title", "minimise_and_restore",
-      "status_item_in_the_panel", "check_and_exit"]),
-    ("OpenboxTrayLater", desktops.OpenboxWithoutTray, None, (0, 0, 1920, 1080),
-     ["xembed_tray_starts_later", "status_host_starts_later"]),
-    ("SwayHeadless", desktops.Sway, None, (0, 0, 1920, 1080),
-     ["xwayland_unless_asked_otherwise", "xwayland_about_dims_on_screen",
-      "native_wayland_when_asked",
-      "native_about_over_the_dimmed_window", "native_minimise_waits_for_the_return"]),
-]
+class TwoMonitorsPointerLeft(DesktopScenarios, unittest.TestCase):
+    desktop_class = desktops.OpenboxTwoMonitors
+    pointer_at_start, monitor = (960, 540), (0, 0, 1920, 1080)
+    scenarios = ["placement", "about_dims_on_screen"]
 
-for _name, _desktop, _pointer, _monitor, _scenarios in TABLE:
-    _attrs = {"desktop_class": _desktop, "pointer_at_start": _pointer, "monitor": _monitor}
-    for _s in _scenarios:
-        _attrs["test_" + _s] = _scenario_test(_s)
-    globals()[_name] = type(_name, (DesktopScenarios, unittest.TestCase), _attrs)
+
+class XfceDesktop(DesktopScenarios, unittest.TestCase):
+    desktop_class = desktops.Xfce
+    scenarios = ["placement", "about_dims_on_screen", "task_list_title", "minimise_and_restore",
+                 "status_item_in_the_panel", "check_and_exit"]
+
+
+class OpenboxTrayLater(DesktopScenarios, unittest.TestCase):
+    desktop_class = desktops.OpenboxWithoutTray
+    scenarios = ["xembed_tray_starts_later", "status_host_starts_later"]
+
+
+class SwayHeadless(DesktopScenarios, unittest.TestCase):
+    desktop_class = desktops.Sway
+    scenarios = ["xwayland_unless_asked_otherwise", "xwayland_about_dims_on_screen",
+                 "native_wayland_when_asked", "native_about_over_the_dimmed_window",
+                 "native_minimise_waits_for_the_return"]

@@ -78,19 +78,29 @@ class Entry(E2ETest):
         drive.type_text(self.desktop, "3")
         wait_for(lambda: self.digits_text() == "123", what="123 in the digits field")
 
-    def test_digits_refuse_everything_but_digits(self):
+    def start_digits(self):
+        """Clear, then the series: the digits field empty, with the focus."""
+        self.run_.click_at((37, 128))
+        wait_for(lambda: a11y.has_state(self.run_.series, "focused") and self.series_text() == "",
+                 what="Clear to empty the fields")
         drive.type_text(self.desktop, "аб")
         wait_for(lambda: a11y.has_state(self.run_.digits, "focused"), what="digits focused")
-        expected = ""
+        self.assertEqual(self.digits_text(), "")
+
+    def test_digits_refuse_everything_but_digits(self):
+        expected = None
         for key in DIGITS_REFUSES:
             with self.subTest(key=key):
+                # Eight digits fill the field, which then shows no more of them: the keys after
+                # that go to a fresh number.
+                if expected is None or len(expected) == 8:
+                    self.start_digits()
+                    expected = ""
                 send(self.desktop, key)
                 drive.type_text(self.desktop, "7")
                 expected += "7"
                 wait_for(lambda: self.digits_text() == expected,
                          what="%r in the digits field (after %r)" % (expected, key))
-                if len(expected) == 8:
-                    break
 
     def test_at_most_eight_digits(self):
         self.run_.type_number("аб", "12345678")

@@ -12,8 +12,8 @@ import a11y
 import base
 import drive
 from gnome import GnomeShell
+from scenarios import ABOUT_SIZE, MAIN_SIZE, ScenarioRows, centred, pixel
 from session import APP_ID
-from test_desktops import ABOUT_SIZE, MAIN_SIZE, QT_WARNING, centred, pixel, shows_dimmed
 from util import still_true, wait_for
 
 MONITOR = (0, 0, 1920, 1080)
@@ -25,7 +25,7 @@ def rect(window):
     return tuple(window["rect"])
 
 
-class GnomeScenarios:
+class GnomeScenarios(ScenarioRows):
     """The scenarios; each row of the table below picks those that apply to its start."""
 
     platform = None  # QT_QPA_PLATFORM, None for the program's own choice
@@ -93,15 +93,6 @@ class GnomeScenarios:
             return seen[0] if seen[0] == seen[1] and seen[0][0] != seen[0][1] else None
         opaque, ground = wait_for(drawn, what="the screen to show the main window")
         return spot, opaque, ground
-
-    def wait_dimmed_on_screen(self, spot, opaque, ground):
-        wait_for(lambda: shows_dimmed(pixel(self.shot("about-dimmed"), *spot), opaque, ground),
-                 timeout=20, what="the screen to show the main window at 160/255 "
-                 "over the desktop (opaque %s, desktop %s)" % (opaque, ground))
-
-    def assertNoQtWarnings(self, program):
-        self.assertIsNone(QT_WARNING.search(program.log()),
-                          "no warnings of Qt on the error stream:\n%s" % program.log())
 
     # What the desktop says of the program's windows, in its own words.
 
@@ -180,9 +171,7 @@ class GnomeScenarios:
         nothing on the way."""
         program, _main, app = self.start()
         self.press(app, "Выход")
-        self.assertEqual(program.wait_exit(), 0)
-        wait_for(lambda: not os.path.exists(program.working_file), what="the working file to go")
-        self.assertNoQtWarnings(program)
+        self.assertEndsCleanly(program)
 
     def scenario_about_dims_main_on_screen(self):
         """While About shows, the screen shows the main window at 160/255 over the desktop,
@@ -205,34 +194,19 @@ class GnomeScenarios:
         return about
 
 
-def _scenario_test(scenarios, name):
-    def test(self):
-        getattr(self, "scenario_" + name)()
-    test.__name__ = "test_" + name
-    test.__doc__ = getattr(scenarios, "scenario_" + name).__doc__
-    return test
+# The table: a row per way the program is started (QT_QPA_PLATFORM), with the scenarios that
+# apply to it.
 
 
-def make_rows(scenarios, table, namespace):
-    """One test class in `namespace` per row of `table`: (class name, QT_QPA_PLATFORM,
-    names of the scenarios of `scenarios` that apply)."""
-    for name, platform, chosen in table:
-        attrs = {"platform": platform, "__module__": namespace["__name__"]}
-        for scenario in chosen:
-            attrs["test_" + scenario] = _scenario_test(scenarios, scenario)
-        namespace[name] = type(name, (scenarios, unittest.TestCase), attrs)
+class GnomeNoPlatformChosen(GnomeScenarios, unittest.TestCase):
+    platform = None
+    scenarios = ["xwayland_placement_and_app", "about_over_dimmed_main", "minimise_with_about",
+                 "exit_cleanly"]
 
 
-# row: (class name, QT_QPA_PLATFORM, scenarios)
-TABLE = [
-    ("GnomeNoPlatformChosen", None,
-     ["xwayland_placement_and_app", "about_over_dimmed_main", "minimise_with_about",
-      "exit_cleanly"]),
+class GnomeNativeWayland(GnomeScenarios, unittest.TestCase):
     # Native Wayland has no opacity for a whole window: the shell draws the main window
     # opaque, the program paints the dim into it.
-    ("GnomeNativeWayland", "wayland",
-     ["wayland_app_and_about", "about_dims_main_on_screen", "minimise_with_about",
-      "exit_cleanly"]),
-]
-
-make_rows(GnomeScenarios, TABLE, globals())
+    platform = "wayland"
+    scenarios = ["wayland_app_and_about", "about_dims_main_on_screen", "minimise_with_about",
+                 "exit_cleanly"]

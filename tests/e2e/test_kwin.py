@@ -5,9 +5,11 @@ buttons are pressed over AT-SPI and KWin does what its task manager asks of it.
 
 Runs only on the KWin desktop: run_e2e.py --desktop kwin (make test-kwin)."""
 
+import unittest
+
 from kwin import KWin
 from session import APP_ID
-from test_gnome import GnomeScenarios, make_rows
+from test_gnome import GnomeScenarios
 
 
 class KWinScenarios(GnomeScenarios):
@@ -32,16 +34,19 @@ class KWinScenarios(GnomeScenarios):
         self.assertListed(about, False)
 
 
-# row: (class name, QT_QPA_PLATFORM, scenarios)
-TABLE = [
-    ("KWinNoPlatformChosen", None,
-     ["xwayland_placement_and_app", "about_over_dimmed_main", "minimise_with_about",
-      "exit_cleanly"]),
+# The table: a row per way the program is started (QT_QPA_PLATFORM), with the scenarios that
+# apply to it.
+
+
+class KWinNoPlatformChosen(KWinScenarios, unittest.TestCase):
+    platform = None
+    scenarios = ["xwayland_placement_and_app", "about_over_dimmed_main", "minimise_with_about",
+                 "exit_cleanly"]
+
+
+class KWinNativeWayland(KWinScenarios, unittest.TestCase):
     # KWin has no opacity for a whole Wayland window: it draws the main window opaque, the
     # program paints the dim into it.
-    ("KWinNativeWayland", "wayland",
-     ["wayland_about_out_of_task_bar", "about_dims_main_on_screen", "minimise_with_about",
-      "exit_cleanly"]),
-]
-
-make_rows(KWinScenarios, TABLE, globals())
+    platform = "wayland"
+    scenarios = ["wayland_about_out_of_task_bar", "about_dims_main_on_screen",
+                 "minimise_with_about", "exit_cleanly"]

@@ -9,8 +9,8 @@ import unittest
 
 import base
 import drive
-from test_desktops import (ABOUT_SIZE, MAIN_SIZE, DesktopScenarios, _scenario_test, centred,
-                           pixel, transient_parents)
+from scenarios import ABOUT_SIZE, MAIN_SIZE, centred, pixel, transient_parents
+from test_desktops import DesktopScenarios
 from util import still_true, wait_for
 from weston import GROUND, Weston
 
@@ -145,17 +145,16 @@ class WestonScenarios(DesktopScenarios):
         self.assertEndsCleanly(program)
 
 
-# row: (class name, QT_QPA_PLATFORM, scenarios)
-TABLE = [
-    # weston's window manager does not minimise X11 windows: no minimise row on XWayland.
-    ("WestonNoPlatformChosen", None,
-     ["starts_on_xwayland", "about_dims_on_screen", "exit_cleanly"]),
-    ("WestonNativeWayland", "wayland",
-     ["starts_natively", "about_dims_on_screen", "minimise_with_about", "exit_cleanly"]),
-]
+# The table: a row per way the program is started (QT_QPA_PLATFORM), with the scenarios that
+# apply to it.
 
-for _name, _platform, _scenarios in TABLE:
-    _attrs = {"platform": _platform}
-    for _s in _scenarios:
-        _attrs["test_" + _s] = _scenario_test(_s, WestonScenarios)
-    globals()[_name] = type(_name, (WestonScenarios, unittest.TestCase), _attrs)
+
+class WestonNoPlatformChosen(WestonScenarios, unittest.TestCase):
+    # weston's window manager does not minimise X11 windows: no minimise on XWayland.
+    platform = None
+    scenarios = ["starts_on_xwayland", "about_dims_on_screen", "exit_cleanly"]
+
+
+class WestonNativeWayland(WestonScenarios, unittest.TestCase):
+    platform = "wayland"
+    scenarios = ["starts_natively", "about_dims_on_screen", "minimise_with_about", "exit_cleanly"]

@@ -14,10 +14,8 @@ root, in a mount namespace of its own."""
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -28,9 +26,9 @@ sys.path.insert(0, HERE)
 
 import checks  # noqa: E402
 import drive  # noqa: E402
-import installed_test  # noqa: E402
+from debian_root import (CACHE, InstalledProgram, clean_root, enter_own_namespace,  # noqa: E402
+                         mounted_system, programs_in, scratch_root)
 from desktop import Desktop  # noqa: E402
-from installed_test import InstalledProgram, clean_root, mounted_system, programs_in  # noqa: E402
 from util import wait_for  # noqa: E402
 
 # What a new user has before the README's commands: minbase, and make to run them.
@@ -137,40 +135,26 @@ def main():
     global ARGS, MOUNTS, ROOT
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "clean-clone-artifacts"))
-    parser.add_argument("--cache", default="/var/cache/bankolt-package-test",
+    parser.add_argument("--cache", default=CACHE,
                         help="where the clean root and the downloaded packages are kept")
     parser.add_argument("--tree", default=REPO, help="the checkout to clone")
     parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
     ARGS = parser.parse_args()
     ARGS.artifacts = os.path.abspath(ARGS.artifacts)
     ARGS.tree = os.path.abspath(ARGS.tree)
-    if os.geteuid() != 0:
-        print("a clean root needs root", file=sys.stderr)
-        return 2
-
-    outside = checks.rerun_in_own_mount_namespace(NAMESPACE_MARK)
+    outside = enter_own_namespace(NAMESPACE_MARK)
     if outside is not None:
         return outside
 
     os.makedirs(ARGS.artifacts, exist_ok=True)
-    clean = clean_root(ARGS.cache, ROOT_EXTRAS)
-    ROOT = tempfile.mkdtemp(prefix="bankolt-clone-root-", dir=ARGS.cache)
-    subprocess.run(["cp", "-a", "--reflink=auto", clean + "/.", ROOT], check=True)
     os.makedirs(os.path.join(ARGS.cache, "archives", "partial"), exist_ok=True)
-    try:
+    with scratch_root(clean_root(ARGS.cache, ROOT_EXTRAS), "bankolt-clone-root-") as ROOT:
         clone_into(ROOT)
         with mounted_system(ROOT) as MOUNTS:
             # apt downloads straight into the cache, and finds there what it fetched before.
             MOUNTS.bind(os.path.join(ARGS.cache, "archives"),
                         os.path.join(ROOT, "var/cache/apt/archives"))
-            code = checks.run(CleanClone, ARGS.verbosity, failfast=True)
-    finally:
-        if any(point == ROOT or point.startswith(ROOT + "/")
-               for point in installed_test.mount_points()):
-            print("left %s in place: something is still mounted in it" % ROOT, file=sys.stderr)
-        else:
-            shutil.rmtree(ROOT, ignore_errors=True)
-    return code
+            return checks.run(CleanClone, ARGS.verbosity, failfast=True)
 
 
 if __name__ == "__main__":

@@ -15,10 +15,7 @@ import glob
 import os
 import re
 import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -30,11 +27,12 @@ import a11y  # noqa: E402
 import checks  # noqa: E402
 import base  # noqa: E402
 import drive  # noqa: E402
+from debian_root import (CACHE, InstalledProgram, apt, chroot, clean_root, enter_own_namespace,  # noqa: E402
+                         keep_downloads, mounted_system, programs_in, scratch_root)
 from desktop import Desktop  # noqa: E402
 from util import wait_for  # noqa: E402
 
 APP_ID = "org.example.Bankolt"
-SUITE = "bookworm"
 # What the clean root gets beyond minbase: the launcher a desktop uses for a menu entry.
 ROOT_EXTRAS = ["libgtk-3-bin"]
 # apt's lists in the cached root are refreshed when older than this.
@@ -48,179 +46,7 @@ INSTALLED = []       # the package's paths, as dpkg listed them after the instal
 
 
 # ---------------------------------------------------------------------------------------------
-# The clean root
-
-
-def archive_mirror():
-    """The Debian archive this machine's apt uses, read from its sources, so the root comes
-    from the same place as everything else here."""
-    uris = []
-    for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
-        with open(path, encoding="utf-8") as f:
-            for stanza in re.split(r"\n\s*\n", f.read()):
-                fields = dict(re.findall(r"^(\w[\w-]*):\s*(.*)$", stanza, re.M))
-                if "deb" in fields.get("Types", "").split() and \
-                        SUITE in fields.get("Suites", "").split() and \
-                        fields.get("Enabled", "yes") != "no":
-                    uris += fields.get("URIs", "").split()
-    for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.d/*.list")):
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                for line in f:
-                    words = re.sub(r"\[[^]]*\]", "", line.split("#", 1)[0]).split()
-                    if len(words) >= 3 and words[0] == "deb" and words[2] == SUITE:
-                        uris.append(words[1])
-    if not uris:
-        raise RuntimeError("no apt source for %s on this machine" % SUITE)
-    return uris[0]
-
-
-def chroot(root, *argv, check=True, capture=False):
-    env = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",
-           "DEBIAN_FRONTEND": "noninteractive"}
-    return subprocess.run(["chroot", root] + list(argv), env=env, check=check, text=True,
-                          capture_output=capture, stdin=subprocess.DEVNULL)
-
-
-def apt(root, *args):
-    return chroot(root, "apt-get", "-q", "-y", "-o", "DPkg::Lock::Timeout=900", *args)
-
-
-def minbase_root(cache):
-    """The cached root as debootstrap makes it, made first if there is none."""
-    root = os.path.join(cache, "%s-minbase" % SUITE)
-    stamp = root + ".made"
-    if os.path.exists(stamp) and open(stamp).read() == "minbase":
-        return root
-    shutil.rmtree(root, ignore_errors=True)
-    making = root + ".making"
-    shutil.rmtree(making, ignore_errors=True)
-    os.makedirs(cache, exist_ok=True)
-    subprocess.run(["debootstrap", "--variant=minbase", SUITE, making, archive_mirror()],
-                   check=True, stdin=subprocess.DEVNULL)
-    keep_downloads(making, cache)
-    os.rename(making, root)
-    with open(stamp, "w") as f:
-        f.write("minbase")
-    return root
-
-
-def clean_root(cache, extras=ROOT_EXTRAS):
-    """The cached clean root with the given packages added to minbase, made first from the
-    cached minbase if there is none."""
-    base = minbase_root(cache)
-    root = "%s+%s" % (base, "+".join(extras))
-    recipe = "minbase + " + " ".join(extras)
-    stamp = root + ".made"
-    if os.path.exists(stamp) and open(stamp).read() == recipe:
-        return root
-    shutil.rmtree(root, ignore_errors=True)
-    making = root + ".making"
-    shutil.rmtree(making, ignore_errors=True)
-    subprocess.run(["cp", "-a", "--reflink=auto", base, making], check=True)
-    with mounted_system(making):
-        apt(making, "update")
-        apt(making, "install", "--no-install-recommends", *extras)
-    keep_downloads(making, cache)
-    os.rename(making, root)
-    with open(stamp, "w") as f:
-        f.write(recipe)
-    return root
-
-
-def keep_downloads(root, cache):
-    """Moves the packages apt fetched into the cache, so the next run downloads them no more."""
-    store = os.path.join(cache, "archives")
-    os.makedirs(store, exist_ok=True)
-    for deb in glob.glob(os.path.join(root, "var/cache/apt/archives/*.deb")):
-        shutil.move(deb, os.path.join(store, os.path.basename(deb)))
-
-
-def fresh_copy(clean, cache):
-    root = tempfile.mkdtemp(prefix="bankolt-root-", dir=os.path.dirname(clean))
-    subprocess.run(["cp", "-a", "--reflink=auto", clean + "/.", root], check=True)
-    for deb in glob.glob(os.path.join(cache, "archives", "*.deb")):
-        shutil.copy(deb, os.path.join(root, "var/cache/apt/archives"))
-    return root
-
-
-def mount_points():
-    with open("/proc/self/mountinfo") as f:
-        return [line.split()[4] for line in f]
-
-
-class mounted_system:
-    """/proc and /dev inside a root, for apt and the program, and whatever else is bound into
-    it while it lasts; all unmounted on leaving."""
-
-    def __init__(self, root):
-        self.root = root
-        self.points = []
-
-    def bind(self, source, target):
-        os.makedirs(target, exist_ok=True)
-        subprocess.run(["mount", "--rbind", source, target], check=True)
-        self.points.append(target)
-
-    def __enter__(self):
-        proc = os.path.join(self.root, "proc")
-        subprocess.run(["mount", "-t", "proc", "proc", proc], check=True)
-        self.points.append(proc)
-        self.bind("/dev", os.path.join(self.root, "dev"))
-        return self
-
-    def __exit__(self, *exc):
-        for point in reversed(self.points):
-            subprocess.run(["umount", "-l", point], check=False)
-
-
-# ---------------------------------------------------------------------------------------------
-# The program started from the menu
-
-
-class InstalledProgram(drive.Program):
-    """The program that the menu entry started inside the root: not a child of ours, so it is
-    found by its root and name, and watched through /proc."""
-
-    def __init__(self, desktop, pid, cwd):
-        super().__init__(desktop, None, cwd)
-        self._pid = pid
-
-    @property
-    def pid(self):
-        return self._pid
-
-    def running(self):
-        try:
-            with open("/proc/%d/stat" % self._pid) as f:
-                return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        except FileNotFoundError:
-            return False
-
-    def wait_exit(self, timeout=20):
-        wait_for(lambda: not self.running(), timeout=timeout, what="the program to end")
-
-    def kill(self):
-        if self.running():
-            os.kill(self._pid, signal.SIGKILL)
-
-
-def programs_in(root, name):
-    """Processes running the given program from inside the root."""
-    found = []
-    real = os.path.realpath(root)
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            if os.readlink("/proc/%s/root" % entry) != real:
-                continue
-            with open("/proc/%s/comm" % entry) as f:
-                if f.read().strip() == name:
-                    found.append(int(entry))
-        except OSError:
-            continue
-    return found
+# What the desktop reads of the entry and the window
 
 
 def desktop_entry(path):
@@ -364,33 +190,23 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--deb", required=True, help="the built package")
     parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "package-artifacts"))
-    parser.add_argument("--cache", default="/var/cache/bankolt-package-test",
+    parser.add_argument("--cache", default=CACHE,
                         help="where the clean root and the downloaded packages are kept")
     parser.add_argument("-v", dest="verbosity", action="store_const", const=2, default=1)
     ARGS = parser.parse_args()
     ARGS.deb = os.path.abspath(ARGS.deb)
     ARGS.artifacts = os.path.abspath(ARGS.artifacts)
-    if os.geteuid() != 0:
-        print("installing into a root needs root", file=sys.stderr)
-        return 2
-
-    outside = checks.rerun_in_own_mount_namespace(NAMESPACE_MARK)
+    outside = enter_own_namespace(NAMESPACE_MARK)
     if outside is not None:
         return outside
 
     os.makedirs(ARGS.artifacts, exist_ok=True)
-    clean = clean_root(ARGS.cache)
-    ROOT = fresh_copy(clean, ARGS.cache)
-    try:
+    with scratch_root(clean_root(ARGS.cache, ROOT_EXTRAS), "bankolt-root-") as ROOT:
+        # What apt fetched before, so that it downloads nothing again.
+        for deb in glob.glob(os.path.join(ARGS.cache, "archives", "*.deb")):
+            shutil.copy(deb, os.path.join(ROOT, "var/cache/apt/archives"))
         with mounted_system(ROOT) as MOUNTS:
-            code = checks.run(InstalledPackage, ARGS.verbosity, failfast=True)
-    finally:
-        # Never through a mount that stayed: the host's X sockets were bound in.
-        if any(point == ROOT or point.startswith(ROOT + "/") for point in mount_points()):
-            print("left %s in place: something is still mounted in it" % ROOT, file=sys.stderr)
-        else:
-            shutil.rmtree(ROOT, ignore_errors=True)
-    return code
+            return checks.run(InstalledPackage, ARGS.verbosity, failfast=True)
 
 
 if __name__ == "__main__":
