@@ -77,7 +77,17 @@ function(bankolt_windows_finish)
                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${styles} ${PROJECT_BINARY_DIR}/styles)
     install(FILES ${styles} DESTINATION styles)
   endif()
+  # Qt's own words in Russian (the fields' edit menu), as on Linux: the translation of the very
+  # Qt version built, found through qt.conf in the program's folder.
+  set(translation /usr/share/qt6/translations/qtbase_ru.qm)
+  if(NOT EXISTS ${translation})
+    message(FATAL_ERROR "Qt's Russian translation is missing: ${translation} (qt6-translations-l10n)")
+  endif()
+  set(qt_conf ${PROJECT_SOURCE_DIR}/assets/windows/qt.conf)
   add_custom_target(bankolt_windows_runtime ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/translations
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${translation} ${PROJECT_BINARY_DIR}/translations
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_conf} ${PROJECT_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${libraries} ${PROJECT_BINARY_DIR}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/platforms ${PROJECT_BINARY_DIR}/imageformats
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${platforms} ${PROJECT_BINARY_DIR}/platforms
@@ -86,7 +96,8 @@ function(bankolt_windows_finish)
     VERBATIM)
   add_dependencies(bankolt bankolt_windows_runtime)
   install(TARGETS bankolt bankolt-check RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/assets/help.htm ${libraries} DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/help.htm ${qt_conf} ${libraries} DESTINATION .)
+  install(FILES ${translation} DESTINATION translations)
   install(FILES ${platforms} DESTINATION platforms)
   install(FILES ${imageformats} DESTINATION imageformats)
 endfunction()

@@ -33,7 +33,7 @@ kwin=(kwin-wayland libgl1-mesa-dri)
 weston=(weston)
 # The Windows program: its tests run under Wine, the end-to-end ones on Xvfb; its installer is
 # made with NSIS. The cross toolchain itself comes from scripts/windows-toolchain.sh.
-windows=(wine wine64 nsis zip unzip xvfb xauth xdotool xclip attr python3)
+windows=(wine wine64 nsis zip unzip xvfb xauth xdotool xclip attr python3 qt6-translations-l10n)
 # Building the Debian package, and checking it as a user gets it; cloning the tree into a clean
 # root for the set-up commands' test.
 package=(debhelper dpkg-dev libjpeg-dev pkgconf lintian desktop-file-utils appstream appstream-compose

@@ -93,7 +93,9 @@ class Session:
             self.run(["xdotool", "key", "--delay", "60", name])
 
     def type_text(self, text):
-        self.run(["xdotool", "type", "--delay", "80", text])
+        # Through Windows' own input (see tests/windows/CMakeLists.txt): X key events of
+        # Cyrillic letters reach a Qt program under Wine as the first letter typed.
+        self.run([self.wine, os.path.join(ARGS.build, "send_keys.exe"), text])
 
     def clipboard(self):
         result = self.run(["xclip", "-selection", "clipboard", "-o"], check=False, timeout=10)
@@ -128,7 +130,10 @@ class InstalledProgram(unittest.TestCase):
     def start_from_shortcut(self):
         # start.exe follows the shortcut as Explorer does: its target, in its working folder.
         windows_path = self.s.run([self.s.wine, "winepath", "-w", self.shortcut]).stdout.strip()
-        self.s.run([self.s.wine, "start", windows_path], check=False, timeout=60)
+        # Not through run(): the program inherits start's output streams (a window program
+        # writes nothing there), which would then stay open.
+        subprocess.run([self.s.wine, "start", windows_path], env=self.s.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         wid = wait_for(lambda: self.s.windows("^Bankolt"), "the main window")[0]
         wait_for(lambda: os.path.exists(self.working_file), "the working file")
         self.s.run(["xdotool", "windowactivate", "--sync", wid], check=False)
@@ -138,9 +143,8 @@ class InstalledProgram(unittest.TestCase):
         return wait_for(lambda: self.s.windows(RESULT_BOX), "the result box")[0]
 
     def check_number(self, letters, digits):
-        self.s.type_text(letters)
-        time.sleep(0.5)  # the digits field takes the focus after the second letter
-        self.s.type_text(digits)
+        # The digits field takes the focus with the second letter, before the next key is read.
+        self.s.type_text(letters + digits)
         self.s.keys("Return")
         box = self.wait_box()
         geometry = self.s.run(["xdotool", "getwindowgeometry", box]).stdout
@@ -172,8 +176,9 @@ class InstalledProgram(unittest.TestCase):
         with self.subTest("a number not on the list"):
             self.s.offer_clipboard("untouched")
             self.s.run(["xdotool", "windowactivate", "--sync", main], check=False)
+            # After a check the keyboard is on Clear, which readies the fields for the next one.
+            self.s.keys("space")
             not_found = self.check_number(*NOT_LISTED)
-            time.sleep(1)
             self.assertEqual(self.s.clipboard(), "untouched")
             # Two different boxes: the texts differ, and so do their sizes.
             self.assertNotEqual(counterfeit.split("Geometry:")[1], not_found.split("Geometry:")[1])
@@ -193,8 +198,9 @@ class InstalledProgram(unittest.TestCase):
             self.s.wineserver(["-w"])
             self.assertFalse(os.path.exists(self.shortcut))
             self.assertEqual(sorted(os.listdir(self.folder)) if os.path.exists(self.folder) else [], [])
-            registry = open(os.path.join(self.s.env["WINEPREFIX"], "user.reg"), encoding="utf-8",
-                            errors="replace").read()
+            with open(os.path.join(self.s.env["WINEPREFIX"], "user.reg"), encoding="utf-8",
+                      errors="replace") as f:
+                registry = f.read()
             self.assertNotIn("Uninstall\\\\Bankolt", registry)
 
 
