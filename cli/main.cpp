@@ -239,6 +239,10 @@ Options parseOptions(int argc, char** argv) {
         case 'V':
             answerAndExit(std::string(kProgram) + " " + BANKOLT_VERSION + "\n");
         case ':':
+            // "--json=1": GNU's getopt_long turns it down with '?', the BSD one (MinGW's) with
+            // ':' as it does a missing value.
+            if (current().starts_with("--") && current().find('=') != std::string_view::npos)
+                badOption(current(), optopt);
             usageError("параметру «" + writtenOption(current(), optopt) + "» нужно значение");
         default:
             badOption(current(), optopt);
@@ -335,9 +339,10 @@ private:
 
 int run(int argc, char** argv) {
 #ifdef _WIN32
-    // Numbers and answers are bytes: no CR LF translation on the standard streams.
+    // Numbers, answers and messages are bytes: no CR LF translation on the standard streams.
     _setmode(STDIN_FILENO, _O_BINARY);
     _setmode(STDOUT_FILENO, _O_BINARY);
+    _setmode(STDERR_FILENO, _O_BINARY);
 #else
     // The system's error texts in the user's language and character set (with the messages alone
     // they come transliterated into ASCII). Nothing of our own depends on the locale: numbers,

@@ -18,6 +18,9 @@ import sample  # noqa: E402
 
 ARGS = None
 TIMEOUT = 60  # generous: the sanitizer build is slow; a hang still ends the test
+# The Windows program under Wine (see tests/windows/wine-program.sh): Windows allows no control
+# characters in file names.
+WINDOWS = "BANKOLT_WINE_PROGRAM" in os.environ
 
 
 def run(args, stdin=b"", env=None, **kwargs):
@@ -187,7 +190,8 @@ class ListRefused(unittest.TestCase):
             self.built_in = f.read()
 
     def write(self, data):
-        path = os.path.join(self.dir.name, "new\x1b[2Jlist.bas")  # a name to be shown escaped
+        # A name to be shown escaped, where the system allows one.
+        path = os.path.join(self.dir.name, "new list.bas" if WINDOWS else "new\x1b[2Jlist.bas")
         with open(path, "wb") as f:
             f.write(data)
         return path
@@ -376,6 +380,7 @@ class Locale(unittest.TestCase):
                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
         return dict(env, LOCPATH=self.dir.name, LC_ALL=locale)
 
+    @unittest.skipIf(WINDOWS, "the Windows C runtime has its error texts in English alone")
     def test_system_errors_in_the_users_language(self):
         # In UTF-8, as everything the program writes, whatever the locale's character set.
         for locale in ("ru_RU.UTF-8", "ru_RU.KOI8-R"):
