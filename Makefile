@@ -25,12 +25,14 @@ check:
 	cmake --build --preset default
 	ctest --preset check
 
-# Every test, on every desktop, then again under the sanitizers; CI runs this.
+# Every test, on every desktop, then again under the sanitizers, then the Windows program under
+# Wine (its first run on a machine builds Qt for Windows: about half an hour); CI runs this.
 test: test-build
 	ctest --preset default
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+	$(MAKE) test-windows
 
 # The install, configure and build steps of the test command, without running anything.
 test-build:
