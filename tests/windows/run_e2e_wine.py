@@ -127,13 +127,28 @@ class InstalledProgram(unittest.TestCase):
         cls.s.close()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
-    def start_from_shortcut(self):
+    def start_shortcut(self):
         # start.exe follows the shortcut as Explorer does: its target, in its working folder.
         windows_path = self.s.run([self.s.wine, "winepath", "-w", self.shortcut]).stdout.strip()
         # Not through run(): the program inherits start's output streams (a window program
         # writes nothing there), which would then stay open.
         subprocess.run([self.s.wine, "start", windows_path], env=self.s.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def program_count(self):
+        """How many copies of bankolt.exe run in the session's Wine."""
+        out = self.s.run(["pgrep", "-f", r"bankolt\.exe"], check=False).stdout
+        return len([pid for pid in out.split() if self.in_session(pid)])
+
+    def in_session(self, pid):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                return ("WINEPREFIX=" + self.s.env["WINEPREFIX"]).encode() in f.read().split(b"\0")
+        except OSError:
+            return False
+
+    def start_from_shortcut(self):
+        self.start_shortcut()
         wid = wait_for(lambda: self.s.windows("^Bankolt"), "the main window")[0]
         wait_for(lambda: os.path.exists(self.working_file), "the working file")
         self.s.run(["xdotool", "windowactivate", "--sync", wid], check=False)
@@ -183,11 +198,26 @@ class InstalledProgram(unittest.TestCase):
             # Two different boxes: the texts differ, and so do their sizes.
             self.assertNotEqual(counterfeit.split("Geometry:")[1], not_found.split("Geometry:")[1])
 
+        with self.subTest("a second start brings the running copy forward"):
+            written = os.stat(self.working_file).st_mtime_ns
+            self.start_shortcut()
+            # The second copy ends once it has told the first; the first keeps its file.
+            wait_for(lambda: self.program_count() == 1, "the second copy to end")
+            self.assertEqual(self.s.windows("^Bankolt v"), [main])
+            self.assertEqual(os.stat(self.working_file).st_mtime_ns, written)
+
         with self.subTest("the exit deletes the working file"):
             self.s.run(["xdotool", "windowactivate", "--sync", main], check=False)
             self.s.keys("alt+F4")
             wait_for(lambda: not self.s.windows("^Bankolt"), "the program to end")
             self.s.wineserver(["-w"])
+            self.assertFalse(os.path.exists(self.working_file))
+
+        with self.subTest("the end of the session deletes the working file"):
+            self.start_from_shortcut()
+            # As Windows ends a session: WM_QUERYENDSESSION, then WM_ENDSESSION to every window.
+            self.s.run([self.s.wine, "wineboot", "--end-session"], check=False, timeout=120)
+            wait_for(lambda: self.program_count() == 0, "the program to end with the session")
             self.assertFalse(os.path.exists(self.working_file))
 
         with self.subTest("the uninstaller leaves nothing"):
