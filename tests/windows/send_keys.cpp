@@ -1,9 +1,8 @@
 // Types text into the window that has the keyboard, as an on-screen keyboard does on Windows:
 // each character a key press of its own through SendInput (KEYEVENTF_UNICODE).
 // Usage: send_keys TEXT
-#include <windows.h>
-
 #include <vector>
+#include <windows.h>
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2)
