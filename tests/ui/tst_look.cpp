@@ -168,34 +168,36 @@ private Q_SLOTS:
     void sectionColoursReachEveryControl() {
         Windows w;
         MainWindow* f = w.main();
-        QVERIFY(f->skinManager->active());
-        QCOMPARE(f->skinManager->skinName(), QStringLiteral("Topaz (internal)"));
-        QCOMPARE(f->skinProvider->section(), QStringLiteral("FORM"));
+        QVERIFY(ui(f).skinManager->active());
+        QCOMPARE(ui(f).skinManager->skinName(), QStringLiteral("Topaz (internal)"));
+        QCOMPARE(ui(f).skinProvider->section(), QStringLiteral("FORM"));
 
         // FORM: the window's own ground shows in the column the picture leaves free.
         QCOMPARE(pixel(f, {508, 100}), kFormGround);
         // BUTTON: the face beside the caption, the OK button disabled and Clear enabled alike.
-        for (QWidget* button : {static_cast<QWidget*>(f->okButton), static_cast<QWidget*>(f->clearButton)}) {
+        for (QWidget* button :
+             {static_cast<QWidget*>(ui(f).okButton), static_cast<QWidget*>(ui(f).clearButton)}) {
             QCOMPARE(pixel(button, {3, button->height() / 2}), kButtonGround);
             QVERIFY(hasInk(button->grab().toImage(), button->isEnabled() ? kInk : QColor(128, 140, 152)));
         }
         // EDIT: a white ground behind the text, enabled or not.
-        for (QWidget* edit : {static_cast<QWidget*>(f->seriesEdit), static_cast<QWidget*>(f->digitsEdit)}) {
+        for (QWidget* edit :
+             {static_cast<QWidget*>(ui(f).seriesEdit), static_cast<QWidget*>(ui(f).digitsEdit)}) {
             QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
             QCOMPARE(pixel(edit, {edit->width() - 5, edit->height() / 2}), QColor(Qt::white));
         }
         // GAUGE: its ground at progress 0, the percentage in the section's ink.
-        QCOMPARE(pixel(f->progressGauge, {2, 4}), kGaugeGround);
-        QCOMPARE(f->progressGauge->textColor(), kInk);
+        QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), kGaugeGround);
+        QCOMPARE(ui(f).progressGauge->textColor(), kInk);
         // SPEEDBUTTON: the face and caption colours the fade uses.
-        for (toolkit::SpeedButton* side :
-             {f->aboutButton, f->webSiteButton, f->helpButton, f->minimizeButton, f->exitButton}) {
+        for (toolkit::SpeedButton* side : {ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
+                                           ui(f).minimizeButton, ui(f).exitButton}) {
             QCOMPARE(side->faceColor(), kButtonGround);
             QCOMPARE(side->textColor(), kInk);
         }
         // The label's ink is the window's text colour.
-        QCOMPARE(f->promptLabel->palette().color(QPalette::WindowText), kInk);
-        QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
+        QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
     }
 
     void popupMenuIsSkinnedWithTheIconStrip() {
@@ -250,7 +252,7 @@ private Q_SLOTS:
     void sideButtonsFadeInOverTwentySteps() {
         Windows w;
         MainWindow* f = w.main();
-        toolkit::SpeedButton* side = f->webSiteButton;
+        toolkit::SpeedButton* side = ui(f).webSiteButton;
         const QRect place = side->geometry();
         const QPoint corner(2, 2); // inside the face, clear of the caption and the border
 
@@ -287,7 +289,7 @@ private Q_SLOTS:
     void pushButtonsFadeBetweenTwoOpaqueFaces() {
         Windows w;
         MainWindow* f = w.main();
-        toolkit::Button* clear = f->clearButton;
+        toolkit::Button* clear = ui(f).clearButton;
         const QPoint side(3, clear->height() / 2);
         QCOMPARE(clear->property("skinFadeLevel").toInt(), 0);
         pointTo(clear);
@@ -295,7 +297,7 @@ private Q_SLOTS:
         const QColor hot = pixel(clear, side);
         QVERIFY(hot != kButtonGround);
         QCOMPARE(hot.alpha(), 255);
-        QCOMPARE(hot, f->skinManager->section(QStringLiteral("BUTTON"))->hotGround);
+        QCOMPARE(hot, ui(f).skinManager->section(QStringLiteral("BUTTON"))->hotGround);
         pointAway(f);
         QTRY_COMPARE_WITH_TIMEOUT(clear->property("skinFadeLevel").toInt(), 0, 5000);
         QCOMPARE(pixel(clear, side), kButtonGround);
@@ -306,7 +308,7 @@ private Q_SLOTS:
     void hintsShowAfterTheirDelaysAndHide() {
         Windows w;
         MainWindow* f = w.main();
-        HintManager* hints = f->hintManager;
+        HintManager* hints = ui(f).hintManager;
         QElapsedTimer clock;
         qint64 shownAt = -1;
         qint64 hiddenAt = -1;
@@ -324,21 +326,21 @@ private Q_SLOTS:
 
         // First hint: the long pause.
         clock.start();
-        pointTo(f->webSiteButton);
+        pointTo(ui(f).webSiteButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
-        QCOMPARE(shownFor, f->webSiteButton);
+        QCOMPARE(shownFor, ui(f).webSiteButton);
         QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Перейти на сайт"));
         QVERIFY(hints->hintShown());
 
         // Straight on to the next button while the hint shows: the short pause.
         shownAt = -1;
         clock.restart();
-        pointTo(f->helpButton, {5, 5});
+        pointTo(ui(f).helpButton, {5, 5});
         QVERIFY(!hints->hintShown());
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 195 && shownAt < 500, qPrintable(QString::number(shownAt)));
-        QCOMPARE(shownFor, f->helpButton);
+        QCOMPARE(shownFor, ui(f).helpButton);
         QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Показать справку"));
 
         // It hides by itself after its time is up.
@@ -351,7 +353,7 @@ private Q_SLOTS:
         // After a hint has gone, the next control waits the long pause again.
         shownAt = -1;
         clock.restart();
-        pointTo(f->minimizeButton);
+        pointTo(ui(f).minimizeButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
     }
@@ -359,23 +361,23 @@ private Q_SLOTS:
     void hintShowsOverADisabledControl() {
         Windows w;
         MainWindow* f = w.main();
-        QVERIFY(!f->okButton->isEnabled());
-        pointTo(f->okButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        QCOMPARE(f->hintManager->hintControl(), f->okButton);
-        QCOMPARE(f->hintManager->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
+        QVERIFY(!ui(f).okButton->isEnabled());
+        pointTo(ui(f).okButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        QCOMPARE(ui(f).hintManager->hintControl(), ui(f).okButton);
+        QCOMPARE(ui(f).hintManager->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
     }
 
     void controlsWithoutHintsShowNone() {
         Windows w;
         MainWindow* f = w.main();
         for (QWidget* bare :
-             {static_cast<QWidget*>(f->titlePicture), static_cast<QWidget*>(f->promptLabel)}) {
+             {static_cast<QWidget*>(ui(f).titlePicture), static_cast<QWidget*>(ui(f).promptLabel)}) {
             const QPoint inWindow = bare->mapTo(f, QPoint(2, 2));
             QCOMPARE(HintManager::controlAt(f, inWindow), nullptr);
         }
         QCOMPARE(HintManager::controlAt(f, {300, 200}), nullptr);
-        QCOMPARE(HintManager::controlAt(f, f->progressGauge->geometry().center()), f->progressGauge);
+        QCOMPARE(HintManager::controlAt(f, ui(f).progressGauge->geometry().center()), ui(f).progressGauge);
     }
 
     void hintTextWrapsAtItsWidth() {
@@ -384,10 +386,10 @@ private Q_SLOTS:
         const QString longHint =
             QStringLiteral("Очистка полей ввода, чтобы ввести следующий номерок банкноты "
                            "и проверить его ещё раз по всей базе номеров");
-        f->clearButton->setToolTip(longHint);
-        pointTo(f->clearButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        const toolkit::HintWindow* hint = f->hintManager->hintWindow();
+        ui(f).clearButton->setToolTip(longHint);
+        pointTo(ui(f).clearButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        const toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
         const QFontMetrics metrics(hint->textFont());
         QVERIFY(metrics.horizontalAdvance(longHint) > 240);
         QVERIFY(hint->textRect().width() <= 240);
@@ -399,8 +401,8 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f->clearButton->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(f->clearButton, &help);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), ui(f).clearButton->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(ui(f).clearButton, &help);
         QTest::qWait(50);
         QVERIFY(!QToolTip::isVisible());
     }
@@ -408,9 +410,9 @@ private Q_SLOTS:
     void hintsTakeTheSkinsLook() {
         Windows w;
         MainWindow* f = w.main();
-        pointTo(f->progressGauge);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        toolkit::HintWindow* hint = f->hintManager->hintWindow();
+        pointTo(ui(f).progressGauge);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
         QVERIFY(!hint->ownLook());
         QCOMPARE(hint->textColor(), kHintText);
         QVERIFY(hasInk(hint->grab().toImage(), kHintText));
@@ -446,18 +448,18 @@ private Q_SLOTS:
             QRegularExpression(QStringLiteral("skin"), QRegularExpression::CaseInsensitiveOption));
         Windows w;
         MainWindow* f = w.main();
-        QVERIFY(!f->skinManager->active());
+        QVERIFY(!ui(f).skinManager->active());
 
         QCOMPARE(pixel(f, {508, 100}), QColor(Qt::white));
         // The gauge: black bar on white.
-        QCOMPARE(pixel(f->progressGauge, {2, 4}), QColor(Qt::white));
-        f->progressGauge->setProgress(50);
-        QCOMPARE(pixel(f->progressGauge, {2, 4}), QColor(Qt::black));
+        QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), QColor(Qt::white));
+        ui(f).progressGauge->setProgress(50);
+        QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), QColor(Qt::black));
         // The label keeps the same ink with and without the skin.
-        QCOMPARE(f->promptLabel->palette().color(QPalette::WindowText), kInk);
-        QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
+        QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
         // Push buttons keep the desktop's look; the menu keeps the application's style.
-        QVERIFY(f->clearButton->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
+        QVERIFY(ui(f).clearButton->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
         QCOMPARE(f->popupMenu()->style(), QApplication::style());
         w.about()->show();
         QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);
@@ -467,9 +469,9 @@ private Q_SLOTS:
         BuiltInSkin none{QString()};
         Windows w;
         MainWindow* f = w.main();
-        pointTo(f->okButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        toolkit::HintWindow* hint = f->hintManager->hintWindow();
+        pointTo(ui(f).okButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
         QVERIFY(hint->ownLook());
         QCOMPARE(hint->textColor(), QColor(Qt::black));
         QCOMPARE(hint->textFont().pixelSize(), 11);
@@ -511,7 +513,7 @@ private Q_SLOTS:
         QPointer<toolkit::TrayIcon> tray;
         {
             Windows w;
-            tray = w.main()->trayIcon;
+            tray = ui(w.main()).trayIcon;
             QVERIFY(tray != nullptr);
             // No tray here: nothing is built until one starts.
             QCOMPARE(tray->host(), toolkit::TrayIcon::Host::None);

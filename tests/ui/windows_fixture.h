@@ -7,11 +7,17 @@
 #include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/edit.h"
+#include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/message_box.h"
+#include "ui/toolkit/skin_manager.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/tray_icon.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -21,6 +27,72 @@
 
 #include <functional>
 #include <memory>
+
+// The main window's controls and helpers, found as a test of the finished window finds them: by
+// their object names. A control that is missing or of another class stops the test run.
+template <typename T> T* namedChild(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("the window has no %s of the expected class", name);
+    return found;
+}
+
+struct MainControls {
+    explicit MainControls(const MainWindow* window)
+        : backgroundPicture(namedChild<toolkit::Image>(window, "backgroundPicture")),
+          titlePicture(namedChild<toolkit::Image>(window, "titlePicture")),
+          promptLabel(namedChild<toolkit::Label>(window, "promptLabel")),
+          seriesEdit(namedChild<toolkit::Edit>(window, "seriesEdit")),
+          digitsEdit(namedChild<toolkit::Edit>(window, "digitsEdit")),
+          resultEdit(namedChild<toolkit::Edit>(window, "resultEdit")),
+          okButton(namedChild<toolkit::Button>(window, "okButton")),
+          clearButton(namedChild<toolkit::Button>(window, "clearButton")),
+          progressGauge(namedChild<toolkit::Gauge>(window, "progressGauge")),
+          aboutButton(namedChild<toolkit::SpeedButton>(window, "aboutButton")),
+          webSiteButton(namedChild<toolkit::SpeedButton>(window, "webSiteButton")),
+          helpButton(namedChild<toolkit::SpeedButton>(window, "helpButton")),
+          minimizeButton(namedChild<toolkit::SpeedButton>(window, "minimizeButton")),
+          exitButton(namedChild<toolkit::SpeedButton>(window, "exitButton")),
+          aboutItem(namedChild<QAction>(window, "aboutItem")),
+          helpItem(namedChild<QAction>(window, "helpItem")),
+          webSiteItem(namedChild<QAction>(window, "webSiteItem")),
+          minimizeItem(namedChild<QAction>(window, "minimizeItem")),
+          menuSeparator(namedChild<QAction>(window, "menuSeparator")),
+          exitItem(namedChild<QAction>(window, "exitItem")),
+          skinManager(namedChild<toolkit::SkinManager>(window, "skinManager")),
+          skinProvider(namedChild<toolkit::SkinProvider>(window, "skinProvider")),
+          hintManager(namedChild<toolkit::HintManager>(window, "hintManager")),
+          trayIcon(namedChild<toolkit::TrayIcon>(window, "trayIcon")) {}
+
+    toolkit::Image* backgroundPicture;
+    toolkit::Image* titlePicture;
+    toolkit::Label* promptLabel;
+    toolkit::Edit* seriesEdit;
+    toolkit::Edit* digitsEdit;
+    toolkit::Edit* resultEdit;
+    toolkit::Button* okButton;
+    toolkit::Button* clearButton;
+    toolkit::Gauge* progressGauge;
+    toolkit::SpeedButton* aboutButton;
+    toolkit::SpeedButton* webSiteButton;
+    toolkit::SpeedButton* helpButton;
+    toolkit::SpeedButton* minimizeButton;
+    toolkit::SpeedButton* exitButton;
+    QAction* aboutItem;
+    QAction* helpItem;
+    QAction* webSiteItem;
+    QAction* minimizeItem;
+    QAction* menuSeparator;
+    QAction* exitItem;
+    toolkit::SkinManager* skinManager;
+    toolkit::SkinProvider* skinProvider;
+    toolkit::HintManager* hintManager;
+    toolkit::TrayIcon* trayIcon;
+};
+
+inline MainControls ui(const MainWindow* window) {
+    return MainControls(window);
+}
 
 // The windows of one run, built as start-up builds them, in a scratch current directory.
 class Windows {

@@ -62,6 +62,6 @@ private:
 } // namespace
 
 void MainWindow::runCheck(const QString& number) {
-    WindowCheckHost host(number, *progressGauge);
+    WindowCheckHost host(number, *progressGauge_);
     bankolt::runCheck(workingFile_, numberList(), utf8ToCp1251(number.toStdString()), host);
 }

@@ -45,34 +45,9 @@ public:
     // Owned by the caller, who keeps it alive as long as this window.
     void setAboutWindow(AboutWindow* about);
 
-    // The controls, reached by the widget tests.
-    toolkit::Image* backgroundPicture;
-    toolkit::Image* titlePicture;
-    toolkit::Label* promptLabel;
-    toolkit::Edit* seriesEdit;
-    toolkit::Edit* digitsEdit;
-    toolkit::Edit* resultEdit;
-    toolkit::Button* okButton;
-    toolkit::Button* clearButton;
-    toolkit::Gauge* progressGauge;
-    toolkit::SpeedButton* aboutButton;
-    toolkit::SpeedButton* webSiteButton;
-    toolkit::SpeedButton* helpButton;
-    toolkit::SpeedButton* minimizeButton;
-    toolkit::SpeedButton* exitButton;
     // The pop-up menu, built the first time it is asked for: nothing on the first frame needs it.
     // Its items exist from the start.
     QMenu* popupMenu();
-    QAction* aboutItem;
-    QAction* helpItem;
-    QAction* webSiteItem;
-    QAction* minimizeItem;
-    QAction* menuSeparator;
-    QAction* exitItem;
-    toolkit::SkinManager* skinManager;
-    toolkit::SkinProvider* skinProvider;
-    toolkit::HintManager* hintManager;
-    toolkit::TrayIcon* trayIcon;
 
 protected:
     void firstShown() override;
@@ -119,6 +94,31 @@ private:
     // A press on the background picture drags the window.
     void startWindowDrag(Qt::MouseButton button);
 
+    // The controls, each named by its object name, by which the tests find them too.
+    toolkit::Image* backgroundPicture_ = nullptr;
+    toolkit::Image* titlePicture_ = nullptr;
+    toolkit::Label* promptLabel_ = nullptr;
+    toolkit::Edit* seriesEdit_ = nullptr;
+    toolkit::Edit* digitsEdit_ = nullptr;
+    toolkit::Edit* resultEdit_ = nullptr;
+    toolkit::Button* okButton_ = nullptr;
+    toolkit::Button* clearButton_ = nullptr;
+    toolkit::Gauge* progressGauge_ = nullptr;
+    toolkit::SpeedButton* aboutButton_ = nullptr;
+    toolkit::SpeedButton* webSiteButton_ = nullptr;
+    toolkit::SpeedButton* helpButton_ = nullptr;
+    toolkit::SpeedButton* minimizeButton_ = nullptr;
+    toolkit::SpeedButton* exitButton_ = nullptr;
+    QAction* aboutItem_ = nullptr;
+    QAction* helpItem_ = nullptr;
+    QAction* webSiteItem_ = nullptr;
+    QAction* minimizeItem_ = nullptr;
+    QAction* menuSeparator_ = nullptr;
+    QAction* exitItem_ = nullptr;
+    toolkit::SkinManager* skinManager_ = nullptr;
+    toolkit::SkinProvider* skinProvider_ = nullptr;
+    toolkit::HintManager* hintManager_ = nullptr;
+    toolkit::TrayIcon* trayIcon_ = nullptr;
     std::string workingFile_;
     bankolt::FileIdentity writtenFile_;
     QPointer<AboutWindow> about_;
