@@ -16,7 +16,6 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QShortcut>
 #include <QWindow>
@@ -153,13 +152,6 @@ void MainWindow::createControls() {
         edit->setCursor(drag);
         return edit;
     };
-    // QLineEdit lays its empty text out in the application's font while it is being built, before
-    // it takes on this window's. With the window's font standing in as the application's for that
-    // moment, the desktop's font, which nothing on this window shows, is not loaded at start-up
-    // at all. QGuiApplication's setter, unlike QApplication's, leaves the per-class fonts of
-    // menus and message boxes as the desktop set them.
-    const QFont desktopFont = QGuiApplication::font();
-    QGuiApplication::setFont(font());
     seriesEdit_ = makeEdit("seriesEdit", layout::kSeries, texts::kSeriesHint, texts::kSeriesName);
     seriesEdit_->setUpperCase(true);
     seriesEdit_->setAccepted(isSeriesLetter);
@@ -176,7 +168,6 @@ void MainWindow::createControls() {
     resultEdit_->setReadOnly(true);
     resultEdit_->setSpelledOut(true);
     resultEdit_->hide();
-    QGuiApplication::setFont(desktopFont);
     promptLabel_->setBuddy(seriesEdit_);
 
     // Tab order: OK, Clear, series, digits, result.
