@@ -289,7 +289,7 @@ private Q_SLOTS:
     void pushButtonsFadeBetweenTwoOpaqueFaces() {
         Windows w;
         MainWindow* f = w.main();
-        toolkit::Button* clear = ui(f).clearButton;
+        toolkit::ClickThroughButton* clear = ui(f).clearButton;
         const QPoint side(3, clear->height() / 2);
         QCOMPARE(clear->property("skinFadeLevel").toInt(), 0);
         pointTo(clear);
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
         QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
         // Push buttons keep the desktop's look; the menu keeps the application's style.
-        QVERIFY(ui(f).clearButton->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
+        QCOMPARE(ui(f).clearButton->style(), QApplication::style());
         QCOMPARE(f->popupMenu()->style(), QApplication::style());
         w.about()->show();
         QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);

@@ -159,47 +159,39 @@ private Q_SLOTS:
         QCOMPARE(drawn.copy(0, 0, 300, 21), drawn.copy(0, 30, 300, 21));
     }
 
-    void buttonWithoutSkinLooksLikeAPushButton_data() {
-        QTest::addColumn<bool>("down");
+    // What the push button adds to QPushButton: Enter clicks it, and while disabled the mouse
+    // goes on to what lies beneath, where an enabled button keeps it.
+    void clickThroughButtonTakesEnterAndPassesPressesWhileDisabled_data() {
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<bool>("focused");
-        QTest::addColumn<bool>("pointedAt");
-        QTest::newRow("up") << false << true << false << false;
-        QTest::newRow("up, under the pointer") << false << true << false << true;
-        QTest::newRow("up, focused") << false << true << true << false;
-        QTest::newRow("down") << true << true << true << true;
-        QTest::newRow("disabled") << false << false << false << true;
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
     }
-    void buttonWithoutSkinLooksLikeAPushButton() {
-        QFETCH(bool, down);
+    void clickThroughButtonTakesEnterAndPassesPressesWhileDisabled() {
         QFETCH(bool, enabled);
-        QFETCH(bool, focused);
-        QFETCH(bool, pointedAt);
-        QWidget window;
+        class PressCounter : public QWidget {
+        public:
+            int presses = 0;
+
+        protected:
+            void mousePressEvent(QMouseEvent*) override { ++presses; }
+        };
+        PressCounter window;
         window.resize(200, 60);
-        auto* elsewhere = new QWidget(&window);
-        elsewhere->setGeometry(0, 0, 10, 10);
-        elsewhere->setFocusPolicy(Qt::StrongFocus);
-        auto* ours = new toolkit::Button(&window);
-        auto* qts = new QPushButton(&window);
-        int top = 10;
-        for (QAbstractButton* button :
-             {static_cast<QAbstractButton*>(ours), static_cast<QAbstractButton*>(qts)}) {
-            button->setText(QStringLiteral("Очистить"));
-            button->setGeometry(100, top, 59, 17);
-            button->setDown(down);
-            button->setEnabled(enabled);
-            top += 30;
-        }
+        auto* button = new toolkit::ClickThroughButton(&window);
+        button->setText(QStringLiteral("Очистить"));
+        button->setGeometry(100, 10, 59, 17);
+        button->setEnabled(enabled);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto look = [&](QAbstractButton* button) {
-            // Set rather than moved to: the pointer of the test platform is not to be relied on.
-            button->setAttribute(Qt::WA_UnderMouse, pointedAt);
-            (focused ? static_cast<QWidget*>(button) : elsewhere)->setFocus();
-            return button->grab().toImage();
-        };
-        QCOMPARE(look(ours), look(qts));
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(window.presses, enabled ? 0 : 1);
+        QCOMPARE(clicks.count(), enabled ? 1 : 0);
+        if (!enabled)
+            return;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(clicks.count(), 2);
     }
 
     // The names as the window managers set them on their check windows (_NET_WM_NAME).

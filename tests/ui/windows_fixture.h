@@ -45,8 +45,8 @@ struct MainControls {
           seriesEdit(namedChild<toolkit::Edit>(window, "seriesEdit")),
           digitsEdit(namedChild<toolkit::Edit>(window, "digitsEdit")),
           resultEdit(namedChild<toolkit::Edit>(window, "resultEdit")),
-          okButton(namedChild<toolkit::Button>(window, "okButton")),
-          clearButton(namedChild<toolkit::Button>(window, "clearButton")),
+          okButton(namedChild<toolkit::ClickThroughButton>(window, "okButton")),
+          clearButton(namedChild<toolkit::ClickThroughButton>(window, "clearButton")),
           progressGauge(namedChild<toolkit::Gauge>(window, "progressGauge")),
           aboutButton(namedChild<toolkit::SpeedButton>(window, "aboutButton")),
           webSiteButton(namedChild<toolkit::SpeedButton>(window, "webSiteButton")),
@@ -70,8 +70,8 @@ struct MainControls {
     toolkit::Edit* seriesEdit;
     toolkit::Edit* digitsEdit;
     toolkit::Edit* resultEdit;
-    toolkit::Button* okButton;
-    toolkit::Button* clearButton;
+    toolkit::ClickThroughButton* okButton;
+    toolkit::ClickThroughButton* clearButton;
     toolkit::Gauge* progressGauge;
     toolkit::SpeedButton* aboutButton;
     toolkit::SpeedButton* webSiteButton;

@@ -127,7 +127,7 @@ void MainWindow::createControls() {
     titlePicture_->setPicture(pictures::title());
 
     auto makeButton = [&](const char* name, const char16_t* caption, const char16_t* hint, QRect place) {
-        auto* button = new toolkit::Button(this);
+        auto* button = new toolkit::ClickThroughButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(QString::fromUtf16(caption));
         button->setToolTip(QString::fromUtf16(hint));
@@ -224,8 +224,8 @@ void MainWindow::connectCommands() {
             [this](const QString& notice) { hintManager_->showNotice(seriesEdit_, notice); });
     connect(digitsEdit_, &toolkit::Edit::characterKey, this, &MainWindow::filterDigitsKey);
     connect(digitsEdit_, &toolkit::Edit::changed, this, &MainWindow::digitsChanged);
-    connect(okButton_, &toolkit::Button::clicked, this, &MainWindow::checkEnteredNumber);
-    connect(clearButton_, &toolkit::Button::clicked, this, &MainWindow::clearEntry);
+    connect(okButton_, &toolkit::ClickThroughButton::clicked, this, &MainWindow::checkEnteredNumber);
+    connect(clearButton_, &toolkit::ClickThroughButton::clicked, this, &MainWindow::clearEntry);
     connect(aboutButton_, &QAbstractButton::clicked, this, &MainWindow::showAbout);
     connect(webSiteButton_, &QAbstractButton::clicked, this, &MainWindow::openWebSite);
     connect(helpButton_, &QAbstractButton::clicked, this, &MainWindow::showHelp);

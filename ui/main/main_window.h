@@ -13,7 +13,7 @@ class QAction;
 class QMenu;
 
 namespace toolkit {
-class Button;
+class ClickThroughButton;
 class Edit;
 class Gauge;
 class Image;
@@ -101,8 +101,8 @@ private:
     toolkit::Edit* seriesEdit_ = nullptr;
     toolkit::Edit* digitsEdit_ = nullptr;
     toolkit::Edit* resultEdit_ = nullptr;
-    toolkit::Button* okButton_ = nullptr;
-    toolkit::Button* clearButton_ = nullptr;
+    toolkit::ClickThroughButton* okButton_ = nullptr;
+    toolkit::ClickThroughButton* clearButton_ = nullptr;
     toolkit::Gauge* progressGauge_ = nullptr;
     toolkit::SpeedButton* aboutButton_ = nullptr;
     toolkit::SpeedButton* webSiteButton_ = nullptr;

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
-#include <QStylePainter>
 
 namespace toolkit {
 
@@ -163,11 +162,9 @@ void Gauge::paintEvent(QPaintEvent*) {
     sinceLastPaint_.start();
 }
 
-Button::Button(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+ClickThroughButton::ClickThroughButton(QWidget* parent) : QPushButton(parent) {}
 
-bool Button::event(QEvent* event) {
+bool ClickThroughButton::event(QEvent* event) {
     // QAbstractButton swallows the mouse while disabled; QWidget passes it on to the parent.
     if (!isEnabled()) {
         switch (event->type()) {
@@ -180,30 +177,16 @@ bool Button::event(QEvent* event) {
             break;
         }
     }
-    return QAbstractButton::event(event);
+    return QPushButton::event(event);
 }
 
-void Button::keyPressEvent(QKeyEvent* event) {
+void ClickThroughButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         animateClick();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void Button::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    option.initFrom(this);
-    if (isDown())
-        option.state |= QStyle::State_Sunken;
-    else
-        option.state |= QStyle::State_Raised;
-    option.text = text();
-    option.icon = icon();
-    option.iconSize = iconSize();
-    painter.drawControl(QStyle::CE_PushButton, option);
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace toolkit

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <chrono>
@@ -123,20 +123,18 @@ private:
     QColor text_ = Qt::black;
 };
 
-// A push button that takes the keyboard focus and clicks on Space or Enter while focused.
-// While disabled it lets mouse presses through to what lies beneath, as a disabled child
-// window does on the desktops our windows were designed for. The skin draws its face; without a
-// skin the style draws it as it draws a QPushButton, whose code (some 64 KB of the process's
-// memory) is not needed for that.
-class Button : public QAbstractButton {
+// A push button that also clicks on Enter while focused, and that while disabled lets mouse
+// presses through to what lies beneath, as a disabled child window does on the desktops our
+// windows were designed for: QPushButton takes Enter only in a dialog, and a disabled
+// QAbstractButton swallows the mouse.
+class ClickThroughButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit Button(QWidget* parent = nullptr);
+    explicit ClickThroughButton(QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace toolkit

@@ -1,8 +1,7 @@
 #include "ui/toolkit/skin_manager.h"
 
-#include "ui/toolkit/button_face.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/menu_style.h"
+#include "ui/toolkit/skin_style.h"
 #include "ui/toolkit/speed_button.h"
 
 #include <QApplication>
@@ -45,8 +44,7 @@ QString skinSectionOf(const QWidget* control) {
         return own.toString();
     if (qobject_cast<const SpeedButton*>(control) != nullptr)
         return QStringLiteral("SPEEDBUTTON");
-    if (qobject_cast<const Button*>(control) != nullptr ||
-        qobject_cast<const QPushButton*>(control) != nullptr)
+    if (qobject_cast<const QPushButton*>(control) != nullptr)
         return QStringLiteral("BUTTON");
     if (qobject_cast<const QLineEdit*>(control) != nullptr)
         return QStringLiteral("EDIT");
@@ -64,22 +62,20 @@ SkinManager::SkinManager(QObject* parent) : QObject(parent) {
         skin_ = Skin::load(QDir(outsideFolder()).filePath(wantedSkinName() + QStringLiteral(".skin")));
     if (!skin_)
         skin_ = Skin::load(builtInFile());
-    if (skin_ && section(QStringLiteral("FORM")) != nullptr) {
-        const SkinSection* form = section(QStringLiteral("FORM"));
-        menuStyle_ =
-            new MenuStyle(*form, section(QStringLiteral("ICOLINE")), section(QStringLiteral("BUTTON")));
-        menuStyle_->setParent(this);
+    if (skin_) {
+        style_ = new SkinStyle(*skin_);
+        style_->setParent(this);
     }
     qApp->installEventFilter(this);
 }
 
 SkinManager::~SkinManager() {
-    // Menus may outlive the manager; they go back to the application's style rather than keep
-    // one that is about to be deleted.
-    if (menuStyle_ != nullptr) {
+    // Menus and buttons may outlive the manager; they go back to the application's style rather
+    // than keep one that is about to be deleted.
+    if (style_ != nullptr) {
         const auto widgets = QApplication::allWidgets();
         for (QWidget* widget : widgets) {
-            if (widget->style() == menuStyle_)
+            if (widget->style() == style_)
                 widget->setStyle(nullptr);
         }
     }
@@ -112,11 +108,9 @@ void SkinManager::skinControl(QWidget* control, const QString& name) const {
     if (auto* side = qobject_cast<SpeedButton*>(control)) {
         side->setFaceColors(s->ground, s->text, s->border.isValid() ? s->border : s->ground);
         side->setFade(s->fadeSteps, s->restAlpha, s->hotAlpha);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        if (auto* face = button->findChild<ButtonFace*>(QString(), Qt::FindDirectChildrenOnly))
-            face->setSection(*s);
-        else
-            new ButtonFace(button, *s);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        if (style_ != nullptr && style_->drawsPushButtons() && button->style() != style_)
+            button->setStyle(style_);
     } else if (auto* gauge = qobject_cast<Gauge*>(control)) {
         gauge->setColors(s->bar.isValid() ? s->bar : s->text, s->ground, s->text);
     } else {
@@ -154,9 +148,9 @@ void SkinManager::skinWindow(QWidget* window, const QString& name) const {
 }
 
 void SkinManager::skinMenu(QMenu* menu) const {
-    if (menuStyle_ == nullptr || menu->style() == menuStyle_)
+    if (style_ == nullptr || !style_->drawsMenus() || menu->style() == style_)
         return;
-    menu->setStyle(menuStyle_);
+    menu->setStyle(style_);
 }
 
 void SkinManager::skinTopLevel(QWidget* window) {
