@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -51,10 +52,10 @@ private Q_SLOTS:
 
     void labelNamesItsBuddy() {
         QWidget window;
-        auto* label = new toolkit::Label(&window);
+        auto* label = new QLabel(&window);
         auto* first = new toolkit::Edit(&window);
         auto* second = new toolkit::Edit(&window);
-        label->setCaption(QStringLiteral("Введите номер:  "));
+        label->setText(QStringLiteral("Введите номер:  "));
         label->setBuddy(first);
         QAccessibleInterface* labelSide = QAccessible::queryAccessibleInterface(label);
         QAccessibleInterface* firstSide = QAccessible::queryAccessibleInterface(first);
@@ -67,7 +68,7 @@ private Q_SLOTS:
                  Relations({{firstSide, QAccessible::Labelled}}));
         QVERIFY(secondSide->relations(QAccessible::Label).isEmpty());
         // The label moves on to name another field, and says so under its new caption.
-        label->setCaption(QStringLiteral("Введенный номерок:"));
+        label->setText(QStringLiteral("Введенный номерок:"));
         label->setBuddy(second);
         QCOMPARE(labelSide->text(QAccessible::Name), QStringLiteral("Введенный номерок:"));
         QVERIFY(firstSide->relations(QAccessible::Label).isEmpty());

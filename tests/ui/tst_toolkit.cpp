@@ -119,46 +119,6 @@ private Q_SLOTS:
         QCOMPARE(presses.count(), 3);
     }
 
-    void labelDrawsWhatAPlainQLabelDraws_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("first prompt") << QStringLiteral("Введите номер:  ") << true;
-        QTest::newRow("checked prompt") << QStringLiteral("Введенный номерок:") << true;
-        QTest::newRow("Latin and digits") << QStringLiteral("AVATAR 0123456789") << false;
-        QTest::newRow("empty") << QString() << false;
-    }
-    void labelDrawsWhatAPlainQLabelDraws() {
-        QFETCH(QString, text);
-        QFETCH(bool, bold);
-        QWidget window;
-        window.resize(300, 60);
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, QColor(200, 220, 160));
-        colours.setColor(QPalette::WindowText, QColor(36, 44, 53));
-        window.setPalette(colours);
-        window.setAutoFillBackground(true);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(11);
-        font.setBold(bold);
-        window.setFont(font);
-        auto* ours = new toolkit::Label(&window);
-        ours->setGeometry(0, 0, 10, 21);
-        ours->setCaption(text);
-        QCOMPARE(ours->text(), text);
-        QCOMPARE(ours->width(), QFontMetrics(font).horizontalAdvance(text));
-        // Taller and wider than the text, so that where the text sits in the box shows too.
-        ours->resize(200, 21);
-        auto* qts = new QLabel(&window);
-        qts->setAttribute(Qt::WA_TranslucentBackground);
-        qts->setTextFormat(Qt::PlainText);
-        qts->setText(text);
-        qts->setGeometry(0, 30, 200, 21);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage drawn = window.grab().toImage();
-        QCOMPARE(drawn.copy(0, 0, 300, 21), drawn.copy(0, 30, 300, 21));
-    }
-
     // What the push button adds to QPushButton: Enter clicks it, and while disabled the mouse
     // goes on to what lies beneath, where an enabled button keeps it.
     void clickThroughButtonTakesEnterAndPassesPressesWhileDisabled_data() {

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +42,7 @@ struct MainControls {
     explicit MainControls(const MainWindow* window)
         : backgroundPicture(namedChild<toolkit::Image>(window, "backgroundPicture")),
           titlePicture(namedChild<toolkit::Image>(window, "titlePicture")),
-          promptLabel(namedChild<toolkit::Label>(window, "promptLabel")),
+          promptLabel(namedChild<QLabel>(window, "promptLabel")),
           seriesEdit(namedChild<toolkit::Edit>(window, "seriesEdit")),
           digitsEdit(namedChild<toolkit::Edit>(window, "digitsEdit")),
           resultEdit(namedChild<toolkit::Edit>(window, "resultEdit")),
@@ -66,7 +67,7 @@ struct MainControls {
 
     toolkit::Image* backgroundPicture;
     toolkit::Image* titlePicture;
-    toolkit::Label* promptLabel;
+    QLabel* promptLabel;
     toolkit::Edit* seriesEdit;
     toolkit::Edit* digitsEdit;
     toolkit::Edit* resultEdit;

@@ -6,6 +6,8 @@
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/edit.h"
 
+#include <QLabel>
+
 using namespace bankolt;
 
 namespace {
@@ -64,12 +66,18 @@ void MainWindow::digitsChanged() {
     okButton_->setEnabled(true);
 }
 
+void MainWindow::setPrompt(const char16_t* prompt) {
+    const QString text = QString::fromUtf16(prompt);
+    promptLabel_->setText(text);
+    promptLabel_->resize(promptLabel_->fontMetrics().horizontalAdvance(text), promptLabel_->height());
+}
+
 void MainWindow::checkEnteredNumber() {
     okButton_->setEnabled(false);
     runCheck(enteredNumber());
     resultEdit_->show();
     resultEdit_->setText(enteredNumber());
-    promptLabel_->setCaption(QString::fromUtf16(texts::kPromptChecked));
+    setPrompt(texts::kPromptChecked);
     promptLabel_->setBuddy(resultEdit_);
     clearButton_->setFocus(Qt::OtherFocusReason);
     // The result field covers the entry fields. Hidden beneath it, rather than only covered, they
@@ -85,7 +93,7 @@ void MainWindow::clearEntry() {
     digitsEdit_->show();
     seriesEdit_->setText(QString());
     digitsEdit_->setText(QString());
-    promptLabel_->setCaption(QString::fromUtf16(texts::kPromptCleared));
+    setPrompt(texts::kPromptCleared);
     promptLabel_->setBuddy(seriesEdit_);
     resultEdit_->hide();
     progressGauge_->setProgress(0);

@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
 #include <QWindow>
@@ -78,14 +79,17 @@ void MainWindow::createControls() {
     backgroundPicture_->move(layout::kBackground);
     backgroundPicture_->setCursor(drag);
 
-    promptLabel_ = new toolkit::Label(this);
+    promptLabel_ = new QLabel(this);
     promptLabel_->setObjectName(QStringLiteral("promptLabel"));
+    promptLabel_->setTextFormat(Qt::PlainText);
+    // A press on the prompt neither drags the window nor reaches the controls beneath.
+    promptLabel_->setAttribute(Qt::WA_NoMousePropagation);
     promptLabel_->setFont(windowFont(true));
     QPalette labelColours = promptLabel_->palette();
     labelColours.setColor(QPalette::WindowText, QColor(36, 44, 53));
     promptLabel_->setPalette(labelColours);
     promptLabel_->setGeometry(layout::kPrompt);
-    promptLabel_->setCaption(QString::fromUtf16(texts::kPromptInitial));
+    setPrompt(texts::kPromptInitial);
     promptLabel_->setCursor(drag);
 
     progressGauge_ = new toolkit::Gauge(this);

@@ -10,6 +10,7 @@
 
 class AboutWindow;
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace toolkit {
@@ -18,7 +19,6 @@ class Edit;
 class Gauge;
 class Image;
 class HintManager;
-class Label;
 class SkinManager;
 class SkinProvider;
 class SpeedButton;
@@ -72,6 +72,8 @@ private:
     static bool isDigit(char32_t character);
     // A Russian capital, which the series refuses: typed with Shift or Caps Lock.
     static bool isCapitalLetter(char32_t character);
+    // The prompt above the fields, as wide as all of its text, trailing blanks included.
+    void setPrompt(const char16_t* prompt);
     void checkEnteredNumber();
     void clearEntry();
     // Series letters followed by digits, as the fields hold them.
@@ -97,7 +99,7 @@ private:
     // The controls, each named by its object name, by which the tests find them too.
     toolkit::Image* backgroundPicture_ = nullptr;
     toolkit::Image* titlePicture_ = nullptr;
-    toolkit::Label* promptLabel_ = nullptr;
+    QLabel* promptLabel_ = nullptr;
     toolkit::Edit* seriesEdit_ = nullptr;
     toolkit::Edit* digitsEdit_ = nullptr;
     toolkit::Edit* resultEdit_ = nullptr;

@@ -44,32 +44,6 @@ private:
     Gauge* gauge() const { return static_cast<Gauge*>(widget()); }
 };
 
-// What a plain-text QLabel tells assistive technology: static text, named by its text, that is
-// the label of its buddy.
-class AccessibleLabel : public QAccessibleWidget {
-public:
-    explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && label()->accessibleName().isEmpty())
-            return label()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
-        if (match.testFlag(QAccessible::Labelled) && label()->buddy() != nullptr) {
-            if (QAccessibleInterface* buddy = QAccessible::queryAccessibleInterface(label()->buddy()))
-                found.append({buddy, QAccessible::Labelled});
-        }
-        return found;
-    }
-
-private:
-    Label* label() const { return static_cast<Label*>(widget()); }
-};
-
 // Holds back a control's value changes until the program is back in its event loop with the
 // control's window active, then reports the value as it stands: a check that advances the gauge
 // line by line, with a message box between the scan and the return to the main window, is
@@ -181,8 +155,6 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return accessibleEdit(edit);
     if (auto* form = qobject_cast<Form*>(object))
         return accessibleForm(form);
-    if (auto* label = qobject_cast<Label*>(object))
-        return new AccessibleLabel(label);
     if (auto* gauge = qobject_cast<Gauge*>(object))
         return new AccessibleGauge(gauge);
     if (auto* hint = qobject_cast<HintWindow*>(object))
@@ -194,21 +166,6 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 
 } // namespace
-
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelsOf(QWidget* control) {
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labels;
-    QWidget* parent = control->parentWidget();
-    if (parent == nullptr)
-        return labels;
-    const auto siblings = parent->findChildren<Label*>(Qt::FindDirectChildrenOnly);
-    for (Label* label : siblings) {
-        if (label->buddy() != control)
-            continue;
-        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
-            labels.append({accessible, QAccessible::Label});
-    }
-    return labels;
-}
 
 void installAccessibility() {
     QAccessible::installFactory(factory);

@@ -25,14 +25,6 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
-        if (match.testFlag(QAccessible::Label))
-            found += labelsOf(edit());
-        return found;
-    }
-
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = edit()->isReadOnly();

@@ -16,8 +16,4 @@ QAccessibleInterface* accessibleEdit(Edit* edit);
 QAccessibleInterface* accessibleForm(Form* form);
 QAccessibleInterface* accessibleApplication();
 
-// Our labels whose buddy is `control`, as its Label relations: Qt's own search finds QLabels
-// only.
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelsOf(QWidget* control);
-
 } // namespace toolkit

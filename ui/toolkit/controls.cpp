@@ -7,8 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
 
 namespace toolkit {
 
@@ -66,40 +64,6 @@ void Image::paintEvent(QPaintEvent*) {
     if (centered_)
         at = QPoint((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
     painter.drawPixmap(at, picture_);
-}
-
-Label::Label(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void Label::setText(const QString& text) {
-    if (text == text_)
-        return;
-    text_ = text;
-    update();
-    if (accessibleName().isEmpty()) {
-        QAccessibleEvent renamed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
-    }
-}
-
-void Label::setCaption(const QString& caption) {
-    setText(caption);
-    // Trailing blanks count: the label is as wide as its whole caption.
-    resize(fontMetrics().horizontalAdvance(caption), height());
-}
-
-void Label::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-void Label::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight,
-                          option.palette, isEnabled(), text_, foregroundRole());
 }
 
 Gauge::Gauge(QWidget* parent) : GraphicControl(parent) {}

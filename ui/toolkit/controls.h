@@ -56,31 +56,6 @@ private:
     bool autoSize_ = false;
 };
 
-// A transparent line of text whose width follows its text. It draws itself as a plain-text QLabel
-// does; QLabel's code would keep another 64 KB block of Qt Widgets in the process's memory for
-// this one line.
-class Label : public QWidget {
-    Q_OBJECT
-public:
-    explicit Label(QWidget* parent = nullptr);
-
-    QString text() const { return text_; }
-    void setText(const QString& text);
-    // Sets the text and makes the label exactly as wide as all of it.
-    void setCaption(const QString& caption);
-    // The control this label names, for assistive technology.
-    QWidget* buddy() const { return buddy_; }
-    void setBuddy(QWidget* buddy) { buddy_ = buddy; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    QPointer<QWidget> buddy_;
-};
-
 // A horizontal progress bar, 0..100, that shows its progress as a whole percentage centred in
 // the bar.
 class Gauge : public GraphicControl {

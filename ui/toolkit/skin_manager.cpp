@@ -136,7 +136,7 @@ void SkinManager::skinWindow(QWidget* window, const QString& name) const {
     window->setAutoFillBackground(true);
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<Label*>(child) != nullptr) {
+        if (qobject_cast<QLabel*>(child) != nullptr) {
             // Labels draw on the window, so they take its text colour.
             QPalette own = child->palette();
             setAllGroups(own, QPalette::WindowText, s->text);
