@@ -4,7 +4,6 @@
 #include "assets/pictures.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/platform.h"
-#include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
 
 #include <QAccessible>
@@ -270,8 +269,8 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         OpenerRecorder opener;
-        const QList<toolkit::SpeedButton*> buttons{ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
-                                                   ui(f).minimizeButton, ui(f).exitButton};
+        const QList<QToolButton*> buttons{ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
+                                          ui(f).minimizeButton, ui(f).exitButton};
         const QList<QAction*> items{ui(f).aboutItem, ui(f).webSiteItem, ui(f).helpItem, ui(f).minimizeItem,
                                     ui(f).exitItem};
         if (fromMenu)

@@ -3,7 +3,6 @@
 
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
 
 #include <QAccessible>

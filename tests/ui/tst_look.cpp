@@ -7,7 +7,6 @@
 #include "ui/toolkit/fade.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
-#include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/status_notifier_item.h"
 #include "ui/toolkit/tray_icon.h"
 #include "windows_fixture.h"
@@ -189,12 +188,11 @@ private Q_SLOTS:
         // GAUGE: its ground at progress 0, the percentage in the section's ink.
         QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), kGaugeGround);
         QCOMPARE(ui(f).progressGauge->textColor(), kInk);
-        // SPEEDBUTTON: the face and caption colours the fade uses.
-        for (toolkit::SpeedButton* side : {ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
-                                           ui(f).minimizeButton, ui(f).exitButton}) {
-            QCOMPARE(side->faceColor(), kButtonGround);
-            QCOMPARE(side->textColor(), kInk);
-        }
+        // SPEEDBUTTON: the caption in the section's ink (the face, which shows under the pointer
+        // only, is the fade's business).
+        for (QToolButton* side : {ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
+                                  ui(f).minimizeButton, ui(f).exitButton})
+            QVERIFY2(hasInk(side->grab().toImage(), kInk), qPrintable(side->objectName()));
         // The label's ink is the window's text colour.
         QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
         QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
@@ -252,12 +250,13 @@ private Q_SLOTS:
     void sideButtonsFadeInOverTwentySteps() {
         Windows w;
         MainWindow* f = w.main();
-        toolkit::SpeedButton* side = ui(f).webSiteButton;
+        QToolButton* side = ui(f).webSiteButton;
         const QRect place = side->geometry();
         const QPoint corner(2, 2); // inside the face, clear of the caption and the border
 
         // At rest only the caption shows: the corner is the banknote beneath.
-        QCOMPARE(side->fadeLevel(), 0);
+        const auto fadeLevel = [side] { return side->property("skinFadeLevel").toInt(); };
+        QCOMPARE(fadeLevel(), 0);
         const QColor beneath = backgroundUnder(side).pixelColor(corner);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
 
@@ -266,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(fade);
         QSignalSpy steps(fade, &toolkit::Fade::levelChanged);
         pointTo(side);
-        QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 20, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fadeLevel(), 20, 5000);
         QList<int> levels;
         for (const QList<QVariant>& step : steps)
             levels.append(step.at(0).toInt());
@@ -274,15 +273,13 @@ private Q_SLOTS:
         for (int level = 1; level <= 20; ++level)
             expected.append(level);
         QCOMPARE(levels, expected);
-        QVERIFY(!side->fading());
+        QVERIFY(!fade->running());
         // Under the pointer the face is opaque.
-        QCOMPARE(side->faceAlpha(), 255);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), kButtonGround);
 
         // And it fades out again when the pointer leaves.
         pointAway(f);
-        QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 0, 5000);
-        QCOMPARE(side->faceAlpha(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fadeLevel(), 0, 5000);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
     }
 

@@ -13,7 +13,6 @@
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/skin_manager.h"
-#include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/tray_icon.h"
 
 #include <QAbstractButton>
@@ -25,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -49,11 +49,11 @@ struct MainControls {
           okButton(namedChild<toolkit::ClickThroughButton>(window, "okButton")),
           clearButton(namedChild<toolkit::ClickThroughButton>(window, "clearButton")),
           progressGauge(namedChild<toolkit::Gauge>(window, "progressGauge")),
-          aboutButton(namedChild<toolkit::SpeedButton>(window, "aboutButton")),
-          webSiteButton(namedChild<toolkit::SpeedButton>(window, "webSiteButton")),
-          helpButton(namedChild<toolkit::SpeedButton>(window, "helpButton")),
-          minimizeButton(namedChild<toolkit::SpeedButton>(window, "minimizeButton")),
-          exitButton(namedChild<toolkit::SpeedButton>(window, "exitButton")),
+          aboutButton(namedChild<QToolButton>(window, "aboutButton")),
+          webSiteButton(namedChild<QToolButton>(window, "webSiteButton")),
+          helpButton(namedChild<QToolButton>(window, "helpButton")),
+          minimizeButton(namedChild<QToolButton>(window, "minimizeButton")),
+          exitButton(namedChild<QToolButton>(window, "exitButton")),
           aboutItem(namedChild<QAction>(window, "aboutItem")),
           helpItem(namedChild<QAction>(window, "helpItem")),
           webSiteItem(namedChild<QAction>(window, "webSiteItem")),
@@ -74,11 +74,11 @@ struct MainControls {
     toolkit::ClickThroughButton* okButton;
     toolkit::ClickThroughButton* clearButton;
     toolkit::Gauge* progressGauge;
-    toolkit::SpeedButton* aboutButton;
-    toolkit::SpeedButton* webSiteButton;
-    toolkit::SpeedButton* helpButton;
-    toolkit::SpeedButton* minimizeButton;
-    toolkit::SpeedButton* exitButton;
+    QToolButton* aboutButton;
+    QToolButton* webSiteButton;
+    QToolButton* helpButton;
+    QToolButton* minimizeButton;
+    QToolButton* exitButton;
     QAction* aboutItem;
     QAction* helpItem;
     QAction* webSiteItem;

@@ -11,7 +11,6 @@
 #include "ui/toolkit/edit.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
-#include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/tray_icon.h"
 
 #include <QCloseEvent>
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QToolButton>
 #include <QWindow>
 
 #include <filesystem>
@@ -101,7 +101,7 @@ void MainWindow::createControls() {
     progressGauge_->setCursor(drag);
 
     struct Side {
-        toolkit::SpeedButton** button;
+        QToolButton** button;
         const char* name;
         const char16_t* caption;
         const char16_t* hint;
@@ -115,7 +115,10 @@ void MainWindow::createControls() {
     };
     int index = 0;
     for (const Side& side : sides) {
-        auto* button = new toolkit::SpeedButton(this);
+        auto* button = new QToolButton(this);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Clicked with the mouse only, like the menu's items that do the same.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setObjectName(QString::fromLatin1(side.name));
         button->setText(QString::fromUtf16(side.caption));
         button->setToolTip(QString::fromUtf16(side.hint));

@@ -12,6 +12,7 @@ class AboutWindow;
 class QAction;
 class QLabel;
 class QMenu;
+class QToolButton;
 
 namespace toolkit {
 class ClickThroughButton;
@@ -21,7 +22,6 @@ class Image;
 class HintManager;
 class SkinManager;
 class SkinProvider;
-class SpeedButton;
 class TrayIcon;
 } // namespace toolkit
 
@@ -106,11 +106,11 @@ private:
     toolkit::ClickThroughButton* okButton_ = nullptr;
     toolkit::ClickThroughButton* clearButton_ = nullptr;
     toolkit::Gauge* progressGauge_ = nullptr;
-    toolkit::SpeedButton* aboutButton_ = nullptr;
-    toolkit::SpeedButton* webSiteButton_ = nullptr;
-    toolkit::SpeedButton* helpButton_ = nullptr;
-    toolkit::SpeedButton* minimizeButton_ = nullptr;
-    toolkit::SpeedButton* exitButton_ = nullptr;
+    QToolButton* aboutButton_ = nullptr;
+    QToolButton* webSiteButton_ = nullptr;
+    QToolButton* helpButton_ = nullptr;
+    QToolButton* minimizeButton_ = nullptr;
+    QToolButton* exitButton_ = nullptr;
     QAction* aboutItem_ = nullptr;
     QAction* helpItem_ = nullptr;
     QAction* webSiteItem_ = nullptr;

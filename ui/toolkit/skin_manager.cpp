@@ -2,7 +2,6 @@
 
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/skin_style.h"
-#include "ui/toolkit/speed_button.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ QString skinSectionOf(const QWidget* control) {
     const QVariant own = control->property("skinSection");
     if (own.isValid())
         return own.toString();
-    if (qobject_cast<const SpeedButton*>(control) != nullptr)
+    if (qobject_cast<const QToolButton*>(control) != nullptr)
         return QStringLiteral("SPEEDBUTTON");
     if (qobject_cast<const QPushButton*>(control) != nullptr)
         return QStringLiteral("BUTTON");
@@ -105,9 +105,9 @@ void SkinManager::skinControl(QWidget* control, const QString& name) const {
     const SkinSection* s = name.isEmpty() ? nullptr : section(name);
     if (s == nullptr)
         return;
-    if (auto* side = qobject_cast<SpeedButton*>(control)) {
-        side->setFaceColors(s->ground, s->text, s->border.isValid() ? s->border : s->ground);
-        side->setFade(s->fadeSteps, s->restAlpha, s->hotAlpha);
+    if (auto* side = qobject_cast<QToolButton*>(control)) {
+        if (style_ != nullptr && style_->drawsToolButtons() && side->style() != style_)
+            side->setStyle(style_);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         if (style_ != nullptr && style_->drawsPushButtons() && button->style() != style_)
             button->setStyle(style_);

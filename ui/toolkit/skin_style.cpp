@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ QColor blend(const QColor& from, const QColor& to, int step, int steps) {
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
 }
 
-// Drives a push button's fade from the pointer's comings and goings. Qt's styles animate hover
+// Drives a button's fade from the pointer's comings and goings. Qt's styles animate hover
 // with their own private classes; this one keeps the level where the style and the tests can read
 // it.
 class HoverFade : public QObject {
@@ -52,8 +53,13 @@ private:
     void publish() { button_->setProperty(kFadeLevelProperty, fade_.level()); }
 
     QWidget* button_;
-    Fade fade_;
+    Fade fade_{this};
 };
+
+// The number of steps a section's fade takes; a side button fades over one step at least.
+int fadeSteps(const SkinSection& section, bool atLeastOne) {
+    return atLeastOne ? std::max(1, section.fadeSteps) : section.fadeSteps;
+}
 
 } // namespace
 
@@ -63,6 +69,8 @@ SkinStyle::SkinStyle(const Skin& skin) : QProxyStyle(QStringLiteral("Fusion")) {
     const SkinSection* button = skin.section(QStringLiteral("BUTTON"));
     if (button != nullptr)
         button_ = *button;
+    if (const SkinSection* side = skin.section(QStringLiteral("SPEEDBUTTON")))
+        sideButton_ = *side;
     if (form == nullptr)
         return;
     form_ = *form;
@@ -74,10 +82,14 @@ SkinStyle::SkinStyle(const Skin& skin) : QProxyStyle(QStringLiteral("Fusion")) {
 
 void SkinStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
-    if (button_ && qobject_cast<QPushButton*>(widget) != nullptr &&
-        widget->findChild<HoverFade*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+    if (widget->findChild<HoverFade*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    if (button_ && qobject_cast<QPushButton*>(widget) != nullptr) {
         widget->setAttribute(Qt::WA_Hover);
-        new HoverFade(widget, button_->fadeSteps);
+        new HoverFade(widget, fadeSteps(*button_, false));
+    } else if (sideButton_ && qobject_cast<QToolButton*>(widget) != nullptr) {
+        widget->setAttribute(Qt::WA_Hover);
+        new HoverFade(widget, fadeSteps(*sideButton_, true));
     }
 }
 
@@ -155,6 +167,43 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   QPainter* painter, const QWidget* widget) const {
+    if (control == CC_ToolButton && sideButton_) {
+        drawToolButton(option, painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void SkinStyle::drawToolButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    const SkinSection& s = *sideButton_;
+    const auto* toolButton = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    const bool down = option->state & State_Sunken;
+    const int steps = fadeSteps(s, true);
+    const int level = widget != nullptr ? widget->property(kFadeLevelProperty).toInt() : 0;
+    const int restAlpha = std::clamp(s.restAlpha, 0, 255);
+    const int hotAlpha = std::clamp(s.hotAlpha, 0, 255);
+    const int alpha = restAlpha + (hotAlpha - restAlpha) * level / steps;
+    const QColor border = s.border.isValid() ? s.border : s.ground;
+    painter->save();
+    if (alpha > 0) {
+        painter->setOpacity(alpha / 255.0);
+        const QRect face = option->rect.adjusted(0, 0, -1, -1);
+        painter->fillRect(face, down ? s.ground.darker(110) : s.ground);
+        painter->setPen(border);
+        painter->drawRect(face);
+        painter->setOpacity(1.0);
+    }
+    painter->setPen(s.text);
+    if (widget != nullptr)
+        painter->setFont(widget->font());
+    const QPoint shift = down ? QPoint(1, 1) : QPoint();
+    painter->drawText(option->rect.translated(shift), Qt::AlignCenter | Qt::TextShowMnemonic,
+                      toolButton != nullptr ? toolButton->text : QString());
+    painter->restore();
 }
 
 void SkinStyle::drawPushButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {

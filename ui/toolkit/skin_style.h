@@ -9,12 +9,14 @@
 namespace toolkit {
 
 // The skin as a Qt style, drawn over Fusion: push buttons in the "BUTTON" section's colours,
-// fading between the face at rest and the face under the pointer; pop-up menus in the "FORM"
-// section's ground and text, with the "ICOLINE" strip down the left edge and the push-button face
-// behind the item under the pointer. What the skin does not cover, Fusion draws.
+// fading between the face at rest and the face under the pointer; tool buttons (the side
+// buttons) in the "SPEEDBUTTON" section's, as a caption alone at rest whose face fades in under
+// the pointer; pop-up menus in the "FORM" section's ground and text, with the "ICOLINE" strip
+// down the left edge and the push-button face behind the item under the pointer. What the skin
+// does not cover, Fusion draws.
 //
-// A push button's fade level is kept in its "skinFadeLevel" property (0 at rest .. the section's
-// fade steps under the pointer), so that the state can be read from outside.
+// A button's fade level is kept in its "skinFadeLevel" property (0 at rest .. the section's fade
+// steps under the pointer), so that the state can be read from outside.
 class SkinStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
     // Whether the skin has the sections this style draws menus and push buttons with.
     bool drawsMenus() const { return form_.has_value(); }
     bool drawsPushButtons() const { return button_.has_value(); }
+    bool drawsToolButtons() const { return sideButton_.has_value(); }
 
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
@@ -38,15 +41,19 @@ public:
                        const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
 
 private:
     void drawPushButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawToolButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawMenuItem(const QStyleOption* option, QPainter* painter) const;
     void paintMenuGround(QPainter* painter, const QRect& box) const;
     void paintMenuFrame(QPainter* painter, const QRect& box) const;
 
     std::optional<SkinSection> form_;
     std::optional<SkinSection> button_;
+    std::optional<SkinSection> sideButton_;
     QColor strip_;
     QColor highlight_;
     QColor border_;
