@@ -161,7 +161,7 @@ private Q_SLOTS:
             Windows w;
             MainWindow* f = w.main();
             QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-            toolkit::Edit* edit = ui(f).seriesEdit;
+            toolkit::FilteredLineEdit* edit = ui(f).seriesEdit;
             if (digitsField) {
                 typeFocused(QStringLiteral("аб"));
                 edit = ui(f).digitsEdit;
@@ -203,7 +203,7 @@ private Q_SLOTS:
         // After an accepted key, Shift+Insert pastes, cut to the limit.
         typeText(ui(f).digitsEdit, QStringLiteral("5"));
         ui(f).digitsEdit->selectAll();
-        QSignalSpy changes(ui(f).digitsEdit, &toolkit::Edit::changed);
+        QSignalSpy changes(ui(f).digitsEdit, &toolkit::FilteredLineEdit::changed);
         pressKey(ui(f).digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12345678"));
         QVERIFY(changes.count() >= 1);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб"));
-        toolkit::Edit* edit = series ? ui(f).seriesEdit : ui(f).digitsEdit;
+        toolkit::FilteredLineEdit* edit = series ? ui(f).seriesEdit : ui(f).digitsEdit;
         // An accepted key first, which leaves the field writable, then an empty field.
         typeText(edit, series ? QStringLiteral("в") : QStringLiteral("1"));
         edit->selectAll();
@@ -276,7 +276,7 @@ private Q_SLOTS:
             QApplication::sendEvent(edit, &menuEvent);
             QMenu* menu = nullptr;
             QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
-            QAction* paste = toolkit::Edit::pasteAction(menu);
+            QAction* paste = toolkit::FilteredLineEdit::pasteAction(menu);
             QVERIFY(paste != nullptr);
             paste->trigger();
             menu->close();
@@ -463,7 +463,7 @@ private Q_SLOTS:
     void changeRunsOnEveryReplacementOfTheText() {
         Windows w;
         MainWindow* f = w.main();
-        QSignalSpy changes(ui(f).digitsEdit, &toolkit::Edit::changed);
+        QSignalSpy changes(ui(f).digitsEdit, &toolkit::FilteredLineEdit::changed);
         ui(f).digitsEdit->setText(QString()); // already empty
         QCOMPARE(changes.count(), 1);
         QVERIFY(ui(f).okButton->isEnabled()); // its change handler ran

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QFETCH(QSize, desktop);
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
-        QCOMPARE(toolkit::Form::centredPosition(desktop, window), expected);
+        QCOMPARE(toolkit::FramelessWindow::centredPosition(desktop, window), expected);
     }
 
     void controlsStandWhereTheyBelong() {
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
         Windows w;
-        QSignalSpy spy(ui(w.main()).backgroundPicture, &toolkit::Image::mouseDown);
+        QSignalSpy spy(ui(w.main()).backgroundPicture, &toolkit::PictureWidget::pressed);
         // Through the window, so the press goes wherever the platform would deliver it.
         QTest::mousePress(w.main()->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(w.main()->windowHandle(), Qt::LeftButton, {}, at);

@@ -4,7 +4,7 @@
 
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 #include "ui/toolkit/platform.h"
 
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, code);
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods), text);
-        const std::optional<char32_t> character = toolkit::Edit::character(&event);
+        const std::optional<char32_t> character = toolkit::FilteredLineEdit::character(&event);
         QCOMPARE(character ? int(*character) : -1, code);
     }
 
@@ -103,11 +103,11 @@ private Q_SLOTS:
     void pictureClickNeedsPressAndReleaseOverIt() {
         QWidget window;
         window.resize(200, 200);
-        auto* picture = new toolkit::Image(&window);
+        auto* picture = new toolkit::PictureWidget(&window);
         picture->setGeometry(0, 0, 100, 100);
         window.show();
-        QSignalSpy clicks(picture, &toolkit::Image::clicked);
-        QSignalSpy presses(picture, &toolkit::Image::mouseDown);
+        QSignalSpy clicks(picture, &toolkit::PictureWidget::clicked);
+        QSignalSpy presses(picture, &toolkit::PictureWidget::pressed);
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(clicks.count(), 1);
         QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));

@@ -4,7 +4,7 @@
 
 #include "ui/main/main_window.h"
 #include "ui/toolkit/application.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -27,8 +27,8 @@ class TranslationTest : public QObject {
         return menu;
     }
 
-    static toolkit::Edit* seriesEdit(const MainWindow& window) {
-        return window.findChild<toolkit::Edit*>(QStringLiteral("seriesEdit"));
+    static toolkit::FilteredLineEdit* seriesEdit(const MainWindow& window) {
+        return window.findChild<toolkit::FilteredLineEdit*>(QStringLiteral("seriesEdit"));
     }
 
 private Q_SLOTS:
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("аб 12"));
         QMenu* menu = openEditMenu(seriesEdit(window));
         QVERIFY(menu != nullptr);
-        QAction* paste = toolkit::Edit::pasteAction(menu);
+        QAction* paste = toolkit::FilteredLineEdit::pasteAction(menu);
         QVERIFY(paste != nullptr);
         paste->trigger();
         menu->close();

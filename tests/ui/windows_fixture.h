@@ -9,7 +9,7 @@
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/desktop.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/skin_manager.h"
@@ -40,12 +40,12 @@ template <typename T> T* namedChild(const QObject* window, const char* name) {
 
 struct MainControls {
     explicit MainControls(const MainWindow* window)
-        : backgroundPicture(namedChild<toolkit::Image>(window, "backgroundPicture")),
-          titlePicture(namedChild<toolkit::Image>(window, "titlePicture")),
+        : backgroundPicture(namedChild<toolkit::PictureWidget>(window, "backgroundPicture")),
+          titlePicture(namedChild<toolkit::PictureWidget>(window, "titlePicture")),
           promptLabel(namedChild<QLabel>(window, "promptLabel")),
-          seriesEdit(namedChild<toolkit::Edit>(window, "seriesEdit")),
-          digitsEdit(namedChild<toolkit::Edit>(window, "digitsEdit")),
-          resultEdit(namedChild<toolkit::Edit>(window, "resultEdit")),
+          seriesEdit(namedChild<toolkit::FilteredLineEdit>(window, "seriesEdit")),
+          digitsEdit(namedChild<toolkit::FilteredLineEdit>(window, "digitsEdit")),
+          resultEdit(namedChild<toolkit::FilteredLineEdit>(window, "resultEdit")),
           okButton(namedChild<toolkit::ClickThroughButton>(window, "okButton")),
           clearButton(namedChild<toolkit::ClickThroughButton>(window, "clearButton")),
           progressGauge(namedChild<toolkit::Gauge>(window, "progressGauge")),
@@ -65,12 +65,12 @@ struct MainControls {
           hintManager(namedChild<toolkit::HintManager>(window, "hintManager")),
           trayIcon(namedChild<toolkit::TrayIcon>(window, "trayIcon")) {}
 
-    toolkit::Image* backgroundPicture;
-    toolkit::Image* titlePicture;
+    toolkit::PictureWidget* backgroundPicture;
+    toolkit::PictureWidget* titlePicture;
     QLabel* promptLabel;
-    toolkit::Edit* seriesEdit;
-    toolkit::Edit* digitsEdit;
-    toolkit::Edit* resultEdit;
+    toolkit::FilteredLineEdit* seriesEdit;
+    toolkit::FilteredLineEdit* digitsEdit;
+    toolkit::FilteredLineEdit* resultEdit;
     toolkit::ClickThroughButton* okButton;
     toolkit::ClickThroughButton* clearButton;
     toolkit::Gauge* progressGauge;

@@ -4,7 +4,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 
 #include <QLabel>
 

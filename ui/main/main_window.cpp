@@ -8,7 +8,7 @@
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
 #include "ui/toolkit/tray_icon.h"
@@ -40,7 +40,7 @@ QFont windowFont(bool bold = false) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : toolkit::Form(parent) {
+MainWindow::MainWindow(QWidget* parent) : toolkit::FramelessWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QString::fromUtf16(texts::kMainCaption));
     // No title bar shows the caption; the task list shows the application's title instead.
@@ -72,7 +72,7 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls() {
     const QCursor drag = pictures::dragCursor();
 
-    backgroundPicture_ = new toolkit::Image(this);
+    backgroundPicture_ = new toolkit::PictureWidget(this);
     backgroundPicture_->setObjectName(QStringLiteral("backgroundPicture"));
     backgroundPicture_->setAutoSize(true);
     backgroundPicture_->setPicture(pictures::background());
@@ -127,7 +127,7 @@ void MainWindow::createControls() {
         *side.button = button;
     }
 
-    titlePicture_ = new toolkit::Image(this);
+    titlePicture_ = new toolkit::PictureWidget(this);
     titlePicture_->setObjectName(QStringLiteral("titlePicture"));
     titlePicture_->setGeometry(layout::kTitle);
     titlePicture_->setCentered(true);
@@ -148,7 +148,7 @@ void MainWindow::createControls() {
     clearButton_ = makeButton("clearButton", texts::kClearCaption, texts::kClearHint, layout::kClear);
 
     auto makeEdit = [&](const char* name, QRect place, const char16_t* hint, const char16_t* accessibleName) {
-        auto* edit = new toolkit::Edit(this);
+        auto* edit = new toolkit::FilteredLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setGeometry(place);
         edit->setFont(windowFont(true));
@@ -223,14 +223,14 @@ void MainWindow::createLook() {
 }
 
 void MainWindow::connectCommands() {
-    connect(backgroundPicture_, &toolkit::Image::mouseDown, this,
+    connect(backgroundPicture_, &toolkit::PictureWidget::pressed, this,
             [this](Qt::MouseButton button) { startWindowDrag(button); });
-    connect(seriesEdit_, &toolkit::Edit::characterKey, this, &MainWindow::filterSeriesKey);
-    connect(seriesEdit_, &toolkit::Edit::changed, this, &MainWindow::seriesChanged);
-    connect(seriesEdit_, &toolkit::Edit::refusalShown, this,
+    connect(seriesEdit_, &toolkit::FilteredLineEdit::characterKey, this, &MainWindow::filterSeriesKey);
+    connect(seriesEdit_, &toolkit::FilteredLineEdit::changed, this, &MainWindow::seriesChanged);
+    connect(seriesEdit_, &toolkit::FilteredLineEdit::refusalShown, this,
             [this](const QString& notice) { hintManager_->showNotice(seriesEdit_, notice); });
-    connect(digitsEdit_, &toolkit::Edit::characterKey, this, &MainWindow::filterDigitsKey);
-    connect(digitsEdit_, &toolkit::Edit::changed, this, &MainWindow::digitsChanged);
+    connect(digitsEdit_, &toolkit::FilteredLineEdit::characterKey, this, &MainWindow::filterDigitsKey);
+    connect(digitsEdit_, &toolkit::FilteredLineEdit::changed, this, &MainWindow::digitsChanged);
     connect(okButton_, &toolkit::ClickThroughButton::clicked, this, &MainWindow::checkEnteredNumber);
     connect(clearButton_, &toolkit::ClickThroughButton::clicked, this, &MainWindow::clearEntry);
     connect(aboutButton_, &QAbstractButton::clicked, this, &MainWindow::showAbout);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/working_file.h"
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/frameless_window.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,9 +16,9 @@ class QToolButton;
 
 namespace toolkit {
 class ClickThroughButton;
-class Edit;
+class FilteredLineEdit;
 class Gauge;
-class Image;
+class PictureWidget;
 class HintManager;
 class SkinManager;
 class SkinProvider;
@@ -28,7 +28,7 @@ class TrayIcon;
 // The main window: a borderless banknote picture with the number entry, the progress gauge and
 // the side buttons on it. The number is typed as two series letters and up to eight digits; OK
 // or Enter checks it against the working file, Clear starts over.
-class MainWindow : public toolkit::Form {
+class MainWindow : public toolkit::FramelessWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -97,12 +97,12 @@ private:
     void startWindowDrag(Qt::MouseButton button);
 
     // The controls, each named by its object name, by which the tests find them too.
-    toolkit::Image* backgroundPicture_ = nullptr;
-    toolkit::Image* titlePicture_ = nullptr;
+    toolkit::PictureWidget* backgroundPicture_ = nullptr;
+    toolkit::PictureWidget* titlePicture_ = nullptr;
     QLabel* promptLabel_ = nullptr;
-    toolkit::Edit* seriesEdit_ = nullptr;
-    toolkit::Edit* digitsEdit_ = nullptr;
-    toolkit::Edit* resultEdit_ = nullptr;
+    toolkit::FilteredLineEdit* seriesEdit_ = nullptr;
+    toolkit::FilteredLineEdit* digitsEdit_ = nullptr;
+    toolkit::FilteredLineEdit* resultEdit_ = nullptr;
     toolkit::ClickThroughButton* okButton_ = nullptr;
     toolkit::ClickThroughButton* clearButton_ = nullptr;
     toolkit::Gauge* progressGauge_ = nullptr;

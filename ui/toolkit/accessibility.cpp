@@ -2,8 +2,8 @@
 
 #include "ui/toolkit/accessible_interfaces.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/filtered_line_edit.h"
+#include "ui/toolkit/frameless_window.h"
 #include "ui/toolkit/hint_manager.h"
 
 #include <QAccessibleObject>
@@ -137,7 +137,7 @@ void filterUpdate(QAccessibleEvent* event) {
         break;
     case QAccessible::TextCaretMoved:
     case QAccessible::TextSelectionChanged:
-        if (qobject_cast<Edit*>(event->object()) && event->object() != reportedFocus())
+        if (qobject_cast<FilteredLineEdit*>(event->object()) && event->object() != reportedFocus())
             return;
         break;
     default:
@@ -151,16 +151,16 @@ void filterUpdate(QAccessibleEvent* event) {
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (object == qApp)
         return accessibleApplication();
-    if (auto* edit = qobject_cast<Edit*>(object))
+    if (auto* edit = qobject_cast<FilteredLineEdit*>(object))
         return accessibleEdit(edit);
-    if (auto* form = qobject_cast<Form*>(object))
+    if (auto* form = qobject_cast<FramelessWindow*>(object))
         return accessibleForm(form);
     if (auto* gauge = qobject_cast<Gauge*>(object))
         return new AccessibleGauge(gauge);
     if (auto* hint = qobject_cast<HintWindow*>(object))
         return new QAccessibleWidget(hint,
                                      hint->isNotice() ? QAccessible::Notification : QAccessible::ToolTip);
-    if (auto* picture = qobject_cast<Image*>(object))
+    if (auto* picture = qobject_cast<PictureWidget*>(object))
         return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }

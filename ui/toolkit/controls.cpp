@@ -10,18 +10,18 @@
 
 namespace toolkit {
 
-GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent) {
+ClickableWidget::ClickableWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void GraphicControl::mousePressEvent(QMouseEvent* event) {
+void ClickableWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() == Qt::LeftButton)
         leftPressed_ = true;
-    Q_EMIT mouseDown(event->button(), event->position().toPoint());
+    Q_EMIT pressed(event->button(), event->position().toPoint());
 }
 
-void GraphicControl::mouseReleaseEvent(QMouseEvent* event) {
+void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
@@ -30,14 +30,14 @@ void GraphicControl::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
-void GraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void ClickableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a press like any other.
     mousePressEvent(event);
 }
 
-Image::Image(QWidget* parent) : GraphicControl(parent) {}
+PictureWidget::PictureWidget(QWidget* parent) : ClickableWidget(parent) {}
 
-void Image::setPicture(const QImage& picture) {
+void PictureWidget::setPicture(const QImage& picture) {
     // Converted here, once, to what the screen's surface holds, rather than on every paint.
     picture_ = QPixmap::fromImage(picture);
     if (autoSize_)
@@ -45,18 +45,18 @@ void Image::setPicture(const QImage& picture) {
     update();
 }
 
-void Image::setCentered(bool on) {
+void PictureWidget::setCentered(bool on) {
     centered_ = on;
     update();
 }
 
-void Image::setAutoSize(bool on) {
+void PictureWidget::setAutoSize(bool on) {
     autoSize_ = on;
     if (on && !picture_.isNull())
         resize(picture_.size());
 }
 
-void Image::paintEvent(QPaintEvent*) {
+void PictureWidget::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);
@@ -66,7 +66,7 @@ void Image::paintEvent(QPaintEvent*) {
     painter.drawPixmap(at, picture_);
 }
 
-Gauge::Gauge(QWidget* parent) : GraphicControl(parent) {}
+Gauge::Gauge(QWidget* parent) : ClickableWidget(parent) {}
 
 void Gauge::setProgress(int value) {
     value = std::clamp(value, minimum(), maximum());

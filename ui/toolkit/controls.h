@@ -15,13 +15,13 @@ namespace toolkit {
 // A control drawn on its window's own surface rather than a window of its own: it takes the
 // mouse presses that land on its rectangle (so they never reach what lies beneath) and never
 // the keyboard focus.
-class GraphicControl : public QWidget {
+class ClickableWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit GraphicControl(QWidget* parent = nullptr);
+    explicit ClickableWidget(QWidget* parent = nullptr);
 
 Q_SIGNALS:
-    void mouseDown(Qt::MouseButton button, QPoint position);
+    void pressed(Qt::MouseButton button, QPoint position);
     // A press and a release of the left button, both over the control.
     void clicked();
 
@@ -36,10 +36,10 @@ private:
 
 // A picture shown at its own size, either from the top-left corner or centred in the control,
 // blended over what lies beneath by its alpha channel.
-class Image : public GraphicControl {
+class PictureWidget : public ClickableWidget {
     Q_OBJECT
 public:
-    explicit Image(QWidget* parent = nullptr);
+    explicit PictureWidget(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
     bool hasPicture() const { return !picture_.isNull(); }
@@ -58,7 +58,7 @@ private:
 
 // A horizontal progress bar, 0..100, that shows its progress as a whole percentage centred in
 // the bar.
-class Gauge : public GraphicControl {
+class Gauge : public ClickableWidget {
     Q_OBJECT
     Q_PROPERTY(int progress READ progress WRITE setProgress)
 public:
