@@ -115,7 +115,7 @@ private Q_SLOTS:
         background->setGeometry(0, 0, 200, 100);
         auto* button = new QPushButton(QStringLiteral("Выход"), &form);
         button->setGeometry(120, 10, 60, 20);
-        auto* gauge = new toolkit::Gauge(&form);
+        auto* gauge = new toolkit::ThrottledProgressBar(&form);
         gauge->setGeometry(10, 60, 100, 10);
         auto* title = new toolkit::PictureWidget(&form);
         title->setGeometry(0, 0, 110, 40);

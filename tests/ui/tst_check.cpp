@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(int, gaugeAfter);
         Windows w;
         MainWindow* f = w.main();
-        ui(f).progressGauge->setProgress(gaugeBefore);
+        ui(f).progressGauge->setValue(gaugeBefore);
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
         QString clipboardWhileShown;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         GaugePaints paints(ui(f).progressGauge);
         boxes.whileShown = [&] {
             clipboardWhileShown = QGuiApplication::clipboard()->text();
-            gaugeWhileShown = ui(f).progressGauge->progress();
+            gaugeWhileShown = ui(f).progressGauge->value();
         };
         checkTyped(f, typed);
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
         checkTyped(f, QStringLiteral("гс45100170"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
-        QCOMPARE(ui(f).progressGauge->progress(), 74);
+        QCOMPARE(ui(f).progressGauge->value(), 74);
     }
 
     // The working file changed under the program, here one digit of the first line: the check
@@ -183,7 +183,7 @@ private Q_SLOTS:
         // The gauge skips repaints while it advances, but the box comes over its final value.
         QCOMPARE(paints.shownWhenABoxAppeared(), 100);
         QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
-        QCOMPARE(ui(f).progressGauge->progress(), 100);
+        QCOMPARE(ui(f).progressGauge->value(), 100);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("old"));
     }
 
@@ -214,7 +214,7 @@ private Q_SLOTS:
         // The OK operation finishes its steps whatever the outcome.
         QVERIFY(ui(f).resultEdit->isVisible());
         QCOMPARE(ui(f).resultEdit->text(), QStringLiteral("АБ5329119"));
-        QCOMPARE(ui(f).progressGauge->progress(), 0);
+        QCOMPARE(ui(f).progressGauge->value(), 0);
     }
 
     void okButtonAndEnterGiveTheSameResult() {
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("АВ4766"));
-        QCOMPARE(ui(f).progressGauge->progress(), 2);
+        QCOMPARE(ui(f).progressGauge->value(), 2);
         QVERIFY(!ui(f).okButton->isEnabled());
     }
 

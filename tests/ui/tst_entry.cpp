@@ -85,7 +85,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(ui(f).clearButton, Qt::LeftButton);
         verifyState(f, {u"", false, u"", false, false, QStringLiteral("Введите номер: "), ui(f).seriesEdit});
-        QCOMPARE(ui(f).progressGauge->progress(), 0);
+        QCOMPARE(ui(f).progressGauge->value(), 0);
         // Hidden, not emptied: the next check replaces it.
         QCOMPARE(ui(f).resultEdit->text(), QStringLiteral("АБ4766"));
     }

@@ -185,7 +185,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ui(f).promptLabel->buddy(), ui(f).seriesEdit);
 
-        ui(f).progressGauge->setProgress(42);
+        ui(f).progressGauge->setValue(42);
         QAccessibleValueInterface* value =
             QAccessible::queryAccessibleInterface(ui(f).progressGauge)->valueInterface();
         QVERIFY(value != nullptr);

@@ -70,14 +70,14 @@ QColor pixel(QWidget* widget, QPoint at) {
 }
 
 // Whether text was drawn in `ink`: some pixel within a few levels of it. Anti-aliased glyphs do
-// not always have a pixel of the exact colour, but their cores come this close.
-bool hasInk(const QImage& image, const QColor& ink) {
-    constexpr int kTolerance = 6;
+// not always have a pixel of the exact colour, but their cores come this close; the thin strokes
+// of a small text come within a wider tolerance.
+bool hasInk(const QImage& image, const QColor& ink, int tolerance = 6) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - ink.red()) <= kTolerance && qAbs(c.green() - ink.green()) <= kTolerance &&
-                qAbs(c.blue() - ink.blue()) <= kTolerance)
+            if (qAbs(c.red() - ink.red()) <= tolerance && qAbs(c.green() - ink.green()) <= tolerance &&
+                qAbs(c.blue() - ink.blue()) <= tolerance)
                 return true;
         }
     return false;
@@ -187,7 +187,7 @@ private Q_SLOTS:
         }
         // GAUGE: its ground at progress 0, the percentage in the section's ink.
         QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), kGaugeGround);
-        QCOMPARE(ui(f).progressGauge->textColor(), kInk);
+        QVERIFY(hasInk(ui(f).progressGauge->grab().toImage(), kInk, 40));
         // SPEEDBUTTON: the caption in the section's ink (the face, which shows under the pointer
         // only, is the fade's business).
         for (QToolButton* side : {ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(pixel(f, {508, 100}), QColor(Qt::white));
         // The gauge: black bar on white.
         QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), QColor(Qt::white));
-        ui(f).progressGauge->setProgress(50);
+        ui(f).progressGauge->setValue(50);
         QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), QColor(Qt::black));
         // The label keeps the same ink with and without the skin.
         QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);

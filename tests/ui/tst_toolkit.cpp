@@ -50,14 +50,16 @@ private Q_SLOTS:
         QCOMPARE(character ? int(*character) : -1, code);
     }
 
-    void gaugeStaysInItsRange() {
-        toolkit::Gauge gauge;
-        gauge.setProgress(99);
-        gauge.addProgress(1);
-        gauge.addProgress(1);
-        QCOMPARE(gauge.progress(), 100);
-        gauge.setProgress(-5);
-        QCOMPARE(gauge.progress(), 0);
+    void progressBarStepsStayInItsRange() {
+        toolkit::ThrottledProgressBar bar;
+        QCOMPARE(bar.value(), 0);
+        bar.setValue(99);
+        bar.addProgress(1);
+        bar.addProgress(1);
+        QCOMPARE(bar.value(), 100);
+        bar.setValue(1);
+        bar.addProgress(-5);
+        QCOMPARE(bar.value(), 0);
     }
 
     void gaugeRepaintsAtMostOncePerFrame_data() {
@@ -77,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, paintedWhileStepping);
         QWidget window;
         window.resize(200, 50);
-        auto* gauge = new toolkit::Gauge(&window);
+        auto* gauge = new toolkit::ThrottledProgressBar(&window);
         gauge->setGeometry(10, 10, 120, 9);
         gauge->setFrameInterval(std::chrono::nanoseconds(frameNs));
         GaugePaints paints(gauge);
@@ -89,7 +91,7 @@ private Q_SLOTS:
         // No events are processed between the steps, as in a scan.
         for (int i = 0; i < steps; ++i)
             gauge->addProgress(1);
-        QCOMPARE(gauge->progress(), std::min(steps, 100));
+        QCOMPARE(gauge->value(), std::min(steps, 100));
         QCOMPARE(paints.values(), paintedWhileStepping);
 
         // Asked before a box covers it, the screen catches up with the last value, once.

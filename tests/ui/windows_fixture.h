@@ -48,7 +48,7 @@ struct MainControls {
           resultEdit(namedChild<toolkit::FilteredLineEdit>(window, "resultEdit")),
           okButton(namedChild<toolkit::ClickThroughButton>(window, "okButton")),
           clearButton(namedChild<toolkit::ClickThroughButton>(window, "clearButton")),
-          progressGauge(namedChild<toolkit::Gauge>(window, "progressGauge")),
+          progressGauge(namedChild<toolkit::ThrottledProgressBar>(window, "progressGauge")),
           aboutButton(namedChild<QToolButton>(window, "aboutButton")),
           webSiteButton(namedChild<QToolButton>(window, "webSiteButton")),
           helpButton(namedChild<QToolButton>(window, "helpButton")),
@@ -73,7 +73,7 @@ struct MainControls {
     toolkit::FilteredLineEdit* resultEdit;
     toolkit::ClickThroughButton* okButton;
     toolkit::ClickThroughButton* clearButton;
-    toolkit::Gauge* progressGauge;
+    toolkit::ThrottledProgressBar* progressGauge;
     QToolButton* aboutButton;
     QToolButton* webSiteButton;
     QToolButton* helpButton;

@@ -96,7 +96,7 @@ void MainWindow::clearEntry() {
     setPrompt(texts::kPromptCleared);
     promptLabel_->setBuddy(seriesEdit_);
     resultEdit_->hide();
-    progressGauge_->setProgress(0);
+    progressGauge_->setValue(0);
     okButton_->setEnabled(false);
     digitsEdit_->setEnabled(false);
 }

@@ -92,7 +92,7 @@ void MainWindow::createControls() {
     setPrompt(texts::kPromptInitial);
     promptLabel_->setCursor(drag);
 
-    progressGauge_ = new toolkit::Gauge(this);
+    progressGauge_ = new toolkit::ThrottledProgressBar(this);
     progressGauge_->setObjectName(QStringLiteral("progressGauge"));
     progressGauge_->setGeometry(layout::kGauge);
     progressGauge_->setToolTip(QString::fromUtf16(texts::kProgressHint));

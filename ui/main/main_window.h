@@ -17,7 +17,7 @@ class QToolButton;
 namespace toolkit {
 class ClickThroughButton;
 class FilteredLineEdit;
-class Gauge;
+class ThrottledProgressBar;
 class PictureWidget;
 class HintManager;
 class SkinManager;
@@ -105,7 +105,7 @@ private:
     toolkit::FilteredLineEdit* resultEdit_ = nullptr;
     toolkit::ClickThroughButton* okButton_ = nullptr;
     toolkit::ClickThroughButton* clearButton_ = nullptr;
-    toolkit::Gauge* progressGauge_ = nullptr;
+    toolkit::ThrottledProgressBar* progressGauge_ = nullptr;
     QToolButton* aboutButton_ = nullptr;
     QToolButton* webSiteButton_ = nullptr;
     QToolButton* helpButton_ = nullptr;

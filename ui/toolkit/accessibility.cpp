@@ -17,37 +17,13 @@ namespace toolkit {
 
 namespace {
 
-class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return QString::number(gauge()->progress()) + u'%';
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return gauge()->progress(); }
-    // The user cannot move a progress bar.
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return gauge()->maximum(); }
-    QVariant minimumValue() const override { return gauge()->minimum(); }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    Gauge* gauge() const { return static_cast<Gauge*>(widget()); }
-};
+// True while a held-back value change is being told; the update handler lets it through.
+bool reportingValue = false;
 
 // Holds back a control's value changes until the program is back in its event loop with the
-// control's window active, then reports the value as it stands: a check that advances the gauge
-// line by line, with a message box between the scan and the return to the main window, is
-// heard as its final value once, after the box, and not as one update per line.
+// control's window active, then reports the value as it stands: a check that advances the
+// progress bar line by line, with a message box between the scan and the return to the main
+// window, is heard as its final value once, after the box, and not as one update per line.
 class ValueChangeReporter : public QObject {
     Q_OBJECT
 public:
@@ -85,7 +61,9 @@ private:
         if (!accessible || !accessible->valueInterface())
             return;
         QAccessibleValueChangeEvent event(control_, accessible->valueInterface()->currentValue());
+        reportingValue = true;
         QAccessible::updateAccessibility(&event);
+        reportingValue = false;
     }
 
     QPointer<QWidget> control_;
@@ -140,6 +118,14 @@ void filterUpdate(QAccessibleEvent* event) {
         if (qobject_cast<FilteredLineEdit*>(event->object()) && event->object() != reportedFocus())
             return;
         break;
+    case QAccessible::ValueChanged:
+        // QProgressBar::setValue tells of every value there and then, also in a loop that lets no
+        // events through; held back and told once by the reporter above.
+        if (!reportingValue && qobject_cast<ThrottledProgressBar*>(event->object()) != nullptr) {
+            reportValueChange(static_cast<QWidget*>(event->object()));
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -155,8 +141,6 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return accessibleEdit(edit);
     if (auto* form = qobject_cast<FramelessWindow*>(object))
         return accessibleForm(form);
-    if (auto* gauge = qobject_cast<Gauge*>(object))
-        return new AccessibleGauge(gauge);
     if (auto* hint = qobject_cast<HintWindow*>(object))
         return new QAccessibleWidget(hint,
                                      hint->isNotice() ? QAccessible::Notification : QAccessible::ToolTip);

@@ -1,12 +1,11 @@
 #include "ui/toolkit/controls.h"
 
-#include "ui/toolkit/accessibility.h"
-
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -66,32 +65,32 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     painter.drawPixmap(at, picture_);
 }
 
-Gauge::Gauge(QWidget* parent) : ClickableWidget(parent) {}
-
-void Gauge::setProgress(int value) {
-    value = std::clamp(value, minimum(), maximum());
-    if (value == progress_)
-        return;
-    progress_ = value;
-    update();
-    reportValueChange(this);
+ThrottledProgressBar::ThrottledProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setValue(0);
+    // A press on the bar neither drags the window nor reaches the controls beneath.
+    setAttribute(Qt::WA_NoMousePropagation);
 }
 
-void Gauge::addProgress(int step) {
-    setProgress(progress_ + step);
-    if (progress_ == paintedProgress_)
+void ThrottledProgressBar::addProgress(int step) {
+    const int target = std::clamp(value() + step, minimum(), maximum());
+    // QProgressBar::setValue repaints at once whenever the percentage it shows changes; here the
+    // repaint waits for its frame. Enabling updates again schedules an ordinary one.
+    setUpdatesEnabled(false);
+    setValue(target);
+    setUpdatesEnabled(true);
+    if (target == paintedValue_)
         return;
     if (!sinceLastPaint_.isValid() ||
         std::chrono::nanoseconds(sinceLastPaint_.nsecsElapsed()) >= frameInterval())
         repaint();
 }
 
-void Gauge::paintPending() {
-    if (progress_ != paintedProgress_)
+void ThrottledProgressBar::paintPending() {
+    if (value() != paintedValue_)
         repaint();
 }
 
-std::chrono::nanoseconds Gauge::frameInterval() const {
+std::chrono::nanoseconds ThrottledProgressBar::frameInterval() const {
     if (frameInterval_)
         return *frameInterval_;
     const QScreen* display = screen();
@@ -99,30 +98,9 @@ std::chrono::nanoseconds Gauge::frameInterval() const {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hertz));
 }
 
-void Gauge::setColors(QColor bar, QColor ground, QColor text) {
-    bar_ = bar;
-    ground_ = ground;
-    text_ = text;
-    update();
-}
-
-void Gauge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect area = rect();
-    painter.fillRect(area, ground_);
-    const int filled = area.width() * (progress_ - minimum()) / (maximum() - minimum());
-    const QRect bar(area.left(), area.top(), filled, area.height());
-    painter.fillRect(bar, bar_);
-    // The percentage reads in the text colour over the ground and inverted over the bar.
-    const QString label = QString::number(progress_) + u'%';
-    painter.setFont(font());
-    painter.setClipRect(area);
-    painter.setPen(text_);
-    painter.drawText(area, Qt::AlignCenter, label);
-    painter.setClipRect(bar);
-    painter.setPen(ground_);
-    painter.drawText(area, Qt::AlignCenter, label);
-    paintedProgress_ = progress_;
+void ThrottledProgressBar::paintEvent(QPaintEvent* event) {
+    QProgressBar::paintEvent(event);
+    paintedValue_ = value();
     sinceLastPaint_.start();
 }
 

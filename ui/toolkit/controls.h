@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
 
@@ -56,32 +57,24 @@ private:
     bool autoSize_ = false;
 };
 
-// A horizontal progress bar, 0..100, that shows its progress as a whole percentage centred in
-// the bar.
-class Gauge : public ClickableWidget {
+// A progress bar, 0..100 and starting at 0, for a value that advances in a loop that lets no
+// events through: there it is repainted at once, but at most once per frame interval. Each
+// repaint is a round trip to the display, and a screen shows no more than one value per frame
+// anyway. The value of the last step may wait for paintPending().
+class ThrottledProgressBar : public QProgressBar {
     Q_OBJECT
-    Q_PROPERTY(int progress READ progress WRITE setProgress)
 public:
-    explicit Gauge(QWidget* parent = nullptr);
+    explicit ThrottledProgressBar(QWidget* parent = nullptr);
 
-    int progress() const { return progress_; }
-    int minimum() const { return 0; }
-    int maximum() const { return 100; }
-    void setProgress(int value);
-    // Adds `step`, clamped to the range. While the value keeps advancing in a loop that lets no
-    // events through, the gauge is repainted there and then, but at most once per frame
-    // interval: each repaint is a round trip to the display, and a screen shows no more than
-    // one value per frame anyway. The value of the last step may wait for paintPending().
+    // Adds `step`, clamped to the range, and repaints if a frame interval has passed since the
+    // last paint.
     void addProgress(int step);
     // Repaints at once if the screen does not show the current value yet: before a modal box
     // covers the end of a run of steps, so that the box never appears over a stale value.
     void paintPending();
-    // The least time between two repaints made by addProgress: one frame of the gauge's screen
+    // The least time between two repaints made by addProgress: one frame of the bar's screen
     // unless set.
     void setFrameInterval(std::chrono::nanoseconds interval) { frameInterval_ = interval; }
-
-    QColor textColor() const { return text_; }
-    void setColors(QColor bar, QColor ground, QColor text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,13 +82,9 @@ protected:
 private:
     std::chrono::nanoseconds frameInterval() const;
 
-    int progress_ = 0;
-    int paintedProgress_ = -1; // the value the screen shows; -1 before the first paint
+    int paintedValue_ = -1; // the value the screen shows; -1 before the first paint
     QElapsedTimer sinceLastPaint_;
     std::optional<std::chrono::nanoseconds> frameInterval_;
-    QColor bar_ = Qt::black;
-    QColor ground_ = Qt::white;
-    QColor text_ = Qt::black;
 };
 
 // A push button that also clicks on Enter while focused, and that while disabled lets mouse

@@ -1,6 +1,5 @@
 #include "ui/toolkit/skin_manager.h"
 
-#include "ui/toolkit/controls.h"
 #include "ui/toolkit/skin_style.h"
 
 #include <QApplication>
@@ -10,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -48,7 +48,7 @@ QString skinSectionOf(const QWidget* control) {
         return QStringLiteral("BUTTON");
     if (qobject_cast<const QLineEdit*>(control) != nullptr)
         return QStringLiteral("EDIT");
-    if (qobject_cast<const Gauge*>(control) != nullptr)
+    if (qobject_cast<const QProgressBar*>(control) != nullptr)
         return QStringLiteral("GAUGE");
     return {};
 }
@@ -62,10 +62,8 @@ SkinManager::SkinManager(QObject* parent) : QObject(parent) {
         skin_ = Skin::load(QDir(outsideFolder()).filePath(wantedSkinName() + QStringLiteral(".skin")));
     if (!skin_)
         skin_ = Skin::load(builtInFile());
-    if (skin_) {
-        style_ = new SkinStyle(*skin_);
-        style_->setParent(this);
-    }
+    style_ = new SkinStyle(skin_ ? &*skin_ : nullptr);
+    style_->setParent(this);
     qApp->installEventFilter(this);
 }
 
@@ -102,6 +100,12 @@ void SkinManager::setSkinsFolder(const QString& folder) {
 }
 
 void SkinManager::skinControl(QWidget* control, const QString& name) const {
+    // Progress bars are drawn by the style with a skin or without one, in their stored look then.
+    if (auto* bar = qobject_cast<QProgressBar*>(control)) {
+        if (style_ != nullptr && bar->style() != style_)
+            bar->setStyle(style_);
+        return;
+    }
     const SkinSection* s = name.isEmpty() ? nullptr : section(name);
     if (s == nullptr)
         return;
@@ -111,8 +115,6 @@ void SkinManager::skinControl(QWidget* control, const QString& name) const {
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         if (style_ != nullptr && style_->drawsPushButtons() && button->style() != style_)
             button->setStyle(style_);
-    } else if (auto* gauge = qobject_cast<Gauge*>(control)) {
-        gauge->setColors(s->bar.isValid() ? s->bar : s->text, s->ground, s->text);
     } else {
         // Edit fields and anything else: the ground behind the text, and the text colour where
         // the section has one (an edit keeps its font's colour).
@@ -198,18 +200,22 @@ SkinProvider::SkinProvider(QWidget* window, const QString& section, SkinManager*
         const auto menus = window->findChildren<QMenu*>();
         for (QMenu* menu : menus)
             manager_->skinMenu(menu);
+    } else if (manager_ != nullptr) {
+        const auto bars = window->findChildren<QProgressBar*>();
+        for (QProgressBar* bar : bars)
+            manager_->skinControl(bar, QString());
     }
     window->installEventFilter(this);
 }
 
 bool SkinProvider::eventFilter(QObject* watched, QEvent* event) {
     // A control added after the window was built is skinned when it is first polished.
-    if (watched == window_ && event->type() == QEvent::ChildPolished && manager_ != nullptr &&
-        manager_->active()) {
+    if (watched == window_ && event->type() == QEvent::ChildPolished && manager_ != nullptr) {
         // Polished, unlike merely added, the child is whole: the cast can see its class.
         QObject* polished = static_cast<QChildEvent*>(event)->child();
         auto* child = qobject_cast<QWidget*>(polished); // clazy:exclude=child-event-qobject-cast
-        if (child != nullptr && !child->isWindow())
+        if (child != nullptr && !child->isWindow() &&
+            (manager_->active() || qobject_cast<QProgressBar*>(child) != nullptr))
             manager_->skinControl(child, skinSectionOf(child));
     }
     return false;

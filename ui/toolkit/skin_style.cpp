@@ -63,13 +63,20 @@ int fadeSteps(const SkinSection& section, bool atLeastOne) {
 
 } // namespace
 
-SkinStyle::SkinStyle(const Skin& skin) : QProxyStyle(QStringLiteral("Fusion")) {
-    const SkinSection* form = skin.section(QStringLiteral("FORM"));
-    const SkinSection* strip = skin.section(QStringLiteral("ICOLINE"));
-    const SkinSection* button = skin.section(QStringLiteral("BUTTON"));
+SkinStyle::SkinStyle(const Skin* skin) : QProxyStyle(QStringLiteral("Fusion")) {
+    if (skin == nullptr)
+        return;
+    if (const SkinSection* gauge = skin->section(QStringLiteral("GAUGE"))) {
+        gaugeGround_ = gauge->ground;
+        gaugeBar_ = gauge->bar.isValid() ? gauge->bar : gauge->text;
+        gaugeText_ = gauge->text;
+    }
+    const SkinSection* form = skin->section(QStringLiteral("FORM"));
+    const SkinSection* strip = skin->section(QStringLiteral("ICOLINE"));
+    const SkinSection* button = skin->section(QStringLiteral("BUTTON"));
     if (button != nullptr)
         button_ = *button;
-    if (const SkinSection* side = skin.section(QStringLiteral("SPEEDBUTTON")))
+    if (const SkinSection* side = skin->section(QStringLiteral("SPEEDBUTTON")))
         sideButton_ = *side;
     if (form == nullptr)
         return;
@@ -143,6 +150,9 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
     switch (element) {
+    case CE_ProgressBar:
+        drawProgressBar(option, painter, widget);
+        return;
     case CE_PushButton:
         if (button_) {
             drawPushButton(option, painter, widget);
@@ -167,6 +177,32 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::drawProgressBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+    if (bar == nullptr)
+        return;
+    const QRect area = option->rect;
+    const int span = bar->maximum - bar->minimum;
+    const int value = std::clamp(bar->progress, bar->minimum, bar->maximum);
+    const int filled = span > 0 ? area.width() * (value - bar->minimum) / span : 0;
+    const QRect done(area.left(), area.top(), filled, area.height());
+    painter->save();
+    painter->fillRect(area, gaugeGround_);
+    painter->fillRect(done, gaugeBar_);
+    if (bar->textVisible) {
+        // The percentage reads in the text colour over the ground and inverted over the bar.
+        if (widget != nullptr)
+            painter->setFont(widget->font());
+        painter->setClipRect(area);
+        painter->setPen(gaugeText_);
+        painter->drawText(area, Qt::AlignCenter, bar->text);
+        painter->setClipRect(done);
+        painter->setPen(gaugeGround_);
+        painter->drawText(area, Qt::AlignCenter, bar->text);
+    }
+    painter->restore();
 }
 
 void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

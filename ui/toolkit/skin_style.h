@@ -17,12 +17,16 @@ namespace toolkit {
 //
 // A button's fade level is kept in its "skinFadeLevel" property (0 at rest .. the section's fade
 // steps under the pointer), so that the state can be read from outside.
+//
+// Progress bars take the "GAUGE" section's ground, bar and text; without a skin, or a skin
+// without that section, the style draws them in their stored look, black on white.
 class SkinStyle : public QProxyStyle {
     Q_OBJECT
 public:
     static constexpr int kStripWidth = 22;
 
-    explicit SkinStyle(const Skin& skin);
+    // `skin` may be null: the style then draws progress bars alone, in their stored look.
+    explicit SkinStyle(const Skin* skin);
 
     // Whether the skin has the sections this style draws menus and push buttons with.
     bool drawsMenus() const { return form_.has_value(); }
@@ -46,6 +50,7 @@ public:
 
 private:
     void drawPushButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawProgressBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawToolButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawMenuItem(const QStyleOption* option, QPainter* painter) const;
     void paintMenuGround(QPainter* painter, const QRect& box) const;
@@ -54,6 +59,9 @@ private:
     std::optional<SkinSection> form_;
     std::optional<SkinSection> button_;
     std::optional<SkinSection> sideButton_;
+    QColor gaugeGround_ = Qt::white;
+    QColor gaugeBar_ = Qt::black;
+    QColor gaugeText_ = Qt::black;
     QColor strip_;
     QColor highlight_;
     QColor border_;
