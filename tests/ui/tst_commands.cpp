@@ -206,6 +206,24 @@ private Q_SLOTS:
         QApplication::activePopupWidget()->close();
     }
 
+    // A right click anywhere on the window but in a field opens the commands, also over the
+    // controls that have no menu of their own and leave the click to the window.
+    void rightClickOpensTheCommandsOverControlsWithoutAMenu_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("banknote") << QPoint(250, 190);
+        QTest::newRow("prompt") << QPoint(20, 85);
+        QTest::newRow("progress bar") << QPoint(60, 148);
+    }
+    void rightClickOpensTheCommandsOverControlsWithoutAMenu() {
+        QFETCH(QPoint, at);
+        Windows w;
+        MainWindow* f = w.main();
+        // Through the window, so the click goes wherever the platform would deliver it.
+        QTest::mouseClick(f->windowHandle(), Qt::RightButton, {}, at);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->popupMenu());
+        f->popupMenu()->hide();
+    }
+
     // From the keyboard, wherever the focus is: F10 opens the commands, on their first item;
     // Shift+F10 opens the focused control's own menu, as the menu key does, which in an entry
     // field is its edit menu and elsewhere the commands.

@@ -82,8 +82,6 @@ void MainWindow::createControls() {
     promptLabel_ = new QLabel(this);
     promptLabel_->setObjectName(QStringLiteral("promptLabel"));
     promptLabel_->setTextFormat(Qt::PlainText);
-    // A press on the prompt neither drags the window nor reaches the controls beneath.
-    promptLabel_->setAttribute(Qt::WA_NoMousePropagation);
     promptLabel_->setFont(windowFont(true));
     QPalette labelColours = promptLabel_->palette();
     labelColours.setColor(QPalette::WindowText, QColor(36, 44, 53));

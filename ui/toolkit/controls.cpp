@@ -67,8 +67,6 @@ void PictureWidget::paintEvent(QPaintEvent*) {
 
 ThrottledProgressBar::ThrottledProgressBar(QWidget* parent) : QProgressBar(parent) {
     setValue(0);
-    // A press on the bar neither drags the window nor reaches the controls beneath.
-    setAttribute(Qt::WA_NoMousePropagation);
 }
 
 void ThrottledProgressBar::addProgress(int step) {

@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 
@@ -117,13 +118,20 @@ void FramelessWindow::showEvent(QShowEvent* event) {
 
 bool FramelessWindow::forwardPress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    // Only a press that a disabled control let through is handed on. One that an enabled control
+    // left alone (the prompt's, the progress bar's) ends here, as anywhere in Qt; so does one that
+    // comes back from the control it was handed to.
+    const QWidget* hit = childAt(at);
+    if (hit == nullptr || hit->isEnabled() || forwarding_)
+        return false;
+    const QScopedValueRollback<bool> forwarding(forwarding_, true);
     const auto controls = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     // Controls that never take the focus (pictures, labels, gauges, flat buttons) are the ones
     // drawn on the window's surface. Children are stacked in creation order, so the last one
     // holding the point is on top.
     for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
         QWidget* control = *it;
-        if (control->focusPolicy() == Qt::NoFocus && control->isVisible() &&
+        if (control->focusPolicy() == Qt::NoFocus && control->isVisible() && control->isEnabled() &&
             control->geometry().contains(at)) {
             QMouseEvent forwarded(event->type(), control->mapFrom(this, event->position()),
                                   event->scenePosition(), event->globalPosition(), event->button(),

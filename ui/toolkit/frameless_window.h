@@ -58,6 +58,7 @@ private:
     bool shownOnce_ = false;
     bool skipTaskList_ = false;
     bool placed_ = false;
+    bool forwarding_ = false;
     QString taskListTitle_;
     QPointer<QWidget> owner_;
 };
