@@ -8,7 +8,8 @@ namespace toolkit {
 // A borderless top-level window of fixed size, centred once on one monitor when first shown.
 //
 // Mouse presses on a disabled child travel up to the window, which hands them on to the
-// topmost graphic control under the point, as if the disabled control were not there.
+// topmost control under the point that never takes the focus, as if the disabled control were
+// not there.
 class FramelessWindow : public QWidget {
     Q_OBJECT
 public:
