@@ -13,6 +13,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// A window that counts the mouse presses that reach it.
+class PressCounter : public QWidget {
+    Q_OBJECT
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
 class ToolkitTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -130,13 +140,6 @@ private Q_SLOTS:
     }
     void clickThroughButtonTakesEnterAndPassesPressesWhileDisabled() {
         QFETCH(bool, enabled);
-        class PressCounter : public QWidget {
-        public:
-            int presses = 0;
-
-        protected:
-            void mousePressEvent(QMouseEvent*) override { ++presses; }
-        };
         PressCounter window;
         window.resize(200, 60);
         auto* button = new toolkit::ClickThroughButton(&window);
