@@ -14,7 +14,9 @@ class GaugePaints : public QObject {
     Q_OBJECT
 public:
     // One filter on the whole application sees the gauge's paints and every box's showing.
-    explicit GaugePaints(toolkit::Gauge* gauge) : gauge_(gauge) { qApp->installEventFilter(this); }
+    explicit GaugePaints(toolkit::ThrottledProgressBar* gauge) : gauge_(gauge) {
+        qApp->installEventFilter(this);
+    }
 
     const QList<int>& values() const { return values_; }
     // The value the screen shows now; -1 if never painted while recording.
@@ -26,7 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Filters see the event before the gauge paints: it paints the value it holds now.
         if (watched == gauge_ && event->type() == QEvent::Paint)
-            values_ << gauge_->progress();
+            values_ << gauge_->value();
         if (event->type() == QEvent::Show && underBox_ == kNoBox && qobject_cast<QMessageBox*>(watched))
             underBox_ = shown();
         return false;
@@ -34,7 +36,7 @@ protected:
 
 private:
     static constexpr int kNoBox = -2;
-    toolkit::Gauge* gauge_;
+    toolkit::ThrottledProgressBar* gauge_;
     QList<int> values_;
     int underBox_ = kNoBox;
 };

@@ -4,11 +4,12 @@
 
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/filtered_line_edit.h"
+#include "ui/toolkit/frameless_window.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -27,7 +28,7 @@ private Q_SLOTS:
     }
     void editTextIsOneRunOverTheWholeText() {
         QFETCH(QString, text);
-        toolkit::Edit edit;
+        toolkit::FilteredLineEdit edit;
         edit.setText(text);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
         QVERIFY(accessible);
@@ -51,10 +52,10 @@ private Q_SLOTS:
 
     void labelNamesItsBuddy() {
         QWidget window;
-        auto* label = new toolkit::Label(&window);
-        auto* first = new toolkit::Edit(&window);
-        auto* second = new toolkit::Edit(&window);
-        label->setCaption(QStringLiteral("Введите номер:  "));
+        auto* label = new QLabel(&window);
+        auto* first = new toolkit::FilteredLineEdit(&window);
+        auto* second = new toolkit::FilteredLineEdit(&window);
+        label->setText(QStringLiteral("Введите номер:  "));
         label->setBuddy(first);
         QAccessibleInterface* labelSide = QAccessible::queryAccessibleInterface(label);
         QAccessibleInterface* firstSide = QAccessible::queryAccessibleInterface(first);
@@ -67,7 +68,7 @@ private Q_SLOTS:
                  Relations({{firstSide, QAccessible::Labelled}}));
         QVERIFY(secondSide->relations(QAccessible::Label).isEmpty());
         // The label moves on to name another field, and says so under its new caption.
-        label->setCaption(QStringLiteral("Введенный номерок:"));
+        label->setText(QStringLiteral("Введенный номерок:"));
         label->setBuddy(second);
         QCOMPARE(labelSide->text(QAccessible::Name), QStringLiteral("Введенный номерок:"));
         QVERIFY(firstSide->relations(QAccessible::Label).isEmpty());
@@ -77,7 +78,7 @@ private Q_SLOTS:
     }
 
     void editStatesFollowReadOnly() {
-        toolkit::Edit edit;
+        toolkit::FilteredLineEdit edit;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
         QVERIFY(accessible->state().editable);
         QVERIFY(!accessible->state().readOnly);
@@ -94,7 +95,7 @@ private Q_SLOTS:
     }
 
     void spelledOutFieldDescribesItsTextCharacterByCharacter() {
-        toolkit::Edit edit;
+        toolkit::FilteredLineEdit edit;
         edit.setToolTip(QStringLiteral("Последний введенный номерок"));
         edit.setAccessibleDescription(edit.toolTip());
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&edit);
@@ -108,15 +109,15 @@ private Q_SLOTS:
     }
 
     void windowListsItsControlsButNotItsPictures() {
-        toolkit::Form form;
+        toolkit::FramelessWindow form;
         form.setFixedSize(200, 100);
-        auto* background = new toolkit::Image(&form);
+        auto* background = new toolkit::PictureWidget(&form);
         background->setGeometry(0, 0, 200, 100);
         auto* button = new QPushButton(QStringLiteral("Выход"), &form);
         button->setGeometry(120, 10, 60, 20);
-        auto* gauge = new toolkit::Gauge(&form);
+        auto* gauge = new toolkit::ThrottledProgressBar(&form);
         gauge->setGeometry(10, 60, 100, 10);
-        auto* title = new toolkit::Image(&form);
+        auto* title = new toolkit::PictureWidget(&form);
         title->setGeometry(0, 0, 110, 40);
         form.move(0, 0);
         form.show();
@@ -142,10 +143,10 @@ private Q_SLOTS:
     }
 
     // The platform names a window's activation and its loss (a minimise among them) as the
-    // window is named then: a form is named by its title whether minimised or not. A control
+    // window is named then: a window is named by its title whether minimised or not. A control
     // hidden on it is not among its children.
     void aFormIsNamedByItsTitleAndListsItsShownControlsOnly() {
-        toolkit::Form form;
+        toolkit::FramelessWindow form;
         form.setWindowTitle(QStringLiteral("Bankolt"));
         form.setFixedSize(200, 100);
         auto* shown = new QPushButton(QStringLiteral("Очистить"), &form);
@@ -165,11 +166,11 @@ private Q_SLOTS:
     // A picture with a name says something (About's words); one without is decoration, which
     // neither the tree nor the pointer finds.
     void aNamedPictureIsReadAnUnnamedOneIsNot() {
-        toolkit::Form form;
+        toolkit::FramelessWindow form;
         form.setFixedSize(200, 100);
-        auto* decoration = new toolkit::Image(&form);
+        auto* decoration = new toolkit::PictureWidget(&form);
         decoration->setGeometry(0, 0, 100, 100);
-        auto* telling = new toolkit::Image(&form);
+        auto* telling = new toolkit::PictureWidget(&form);
         telling->setGeometry(100, 0, 100, 100);
         telling->setAccessibleName(QStringLiteral("Программа способная определить подлинность купюры"));
         form.show();
@@ -185,7 +186,7 @@ private Q_SLOTS:
     }
 
     void openPopUpMenuHasItsPlaceAmongTheApplicationsChildren() {
-        toolkit::Form form;
+        toolkit::FramelessWindow form;
         form.setFixedSize(200, 100);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

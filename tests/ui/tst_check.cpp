@@ -19,9 +19,9 @@ QString text(const char16_t* t) {
 
 // Types a number key by key as a person does and presses Enter in the digits field.
 void checkTyped(MainWindow* f, const QString& number) {
-    typeText(f->seriesEdit, number.left(2));
-    typeText(f->digitsEdit, number.mid(2));
-    pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    typeText(ui(f).seriesEdit, number.left(2));
+    typeText(ui(f).digitsEdit, number.mid(2));
+    pressKey(ui(f).digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
 }
 
 // Writes `bytes` into the working file, as another program with the user's rights could.
@@ -114,15 +114,15 @@ private Q_SLOTS:
         QFETCH(int, gaugeAfter);
         Windows w;
         MainWindow* f = w.main();
-        f->progressGauge->setProgress(gaugeBefore);
+        ui(f).progressGauge->setValue(gaugeBefore);
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
         QString clipboardWhileShown;
         int gaugeWhileShown = -1;
-        GaugePaints paints(f->progressGauge);
+        GaugePaints paints(ui(f).progressGauge);
         boxes.whileShown = [&] {
             clipboardWhileShown = QGuiApplication::clipboard()->text();
-            gaugeWhileShown = f->progressGauge->progress();
+            gaugeWhileShown = ui(f).progressGauge->value();
         };
         checkTyped(f, typed);
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(paints.shownWhenABoxAppeared(), gaugeAfter);
         const QString number = typed.left(2).toUpper() + typed.mid(2);
         QCOMPARE(QGuiApplication::clipboard()->text(), number);
-        QCOMPARE(f->resultEdit->text(), number);
+        QCOMPARE(ui(f).resultEdit->text(), number);
         QVERIFY(!toolkit::terminateRequested());
     }
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
         checkTyped(f, QStringLiteral("гс45100170"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
-        QCOMPARE(f->progressGauge->progress(), 74);
+        QCOMPARE(ui(f).progressGauge->value(), 74);
     }
 
     // The working file changed under the program, here one digit of the first line: the check
@@ -177,13 +177,13 @@ private Q_SLOTS:
         MainWindow* f = w.main();
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        GaugePaints paints(f->progressGauge);
+        GaugePaints paints(ui(f).progressGauge);
         checkTyped(f, typed);
         QCOMPARE(boxes.seen().size(), 1);
         // The gauge skips repaints while it advances, but the box comes over its final value.
         QCOMPARE(paints.shownWhenABoxAppeared(), 100);
         QCOMPARE(boxes.seen()[0].text, text(texts::kNotFound));
-        QCOMPARE(f->progressGauge->progress(), 100);
+        QCOMPARE(ui(f).progressGauge->value(), 100);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("old"));
     }
 
@@ -212,39 +212,39 @@ private Q_SLOTS:
             QCOMPARE(opener.opened, QList<QUrl>{QUrl(QString::fromLatin1(texts::kWebSite))});
         QCOMPARE(toolkit::terminateRequested(), terminated);
         // The OK operation finishes its steps whatever the outcome.
-        QVERIFY(f->resultEdit->isVisible());
-        QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ5329119"));
-        QCOMPARE(f->progressGauge->progress(), 0);
+        QVERIFY(ui(f).resultEdit->isVisible());
+        QCOMPARE(ui(f).resultEdit->text(), QStringLiteral("АБ5329119"));
+        QCOMPARE(ui(f).progressGauge->value(), 0);
     }
 
     void okButtonAndEnterGiveTheSameResult() {
         Windows w;
         MainWindow* f = w.main();
-        typeText(f->seriesEdit, QStringLiteral("ав"));
-        typeText(f->digitsEdit, QStringLiteral("4766"));
+        typeText(ui(f).seriesEdit, QStringLiteral("ав"));
+        typeText(ui(f).digitsEdit, QStringLiteral("4766"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        QTest::mouseClick(f->okButton, Qt::LeftButton);
+        QTest::mouseClick(ui(f).okButton, Qt::LeftButton);
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("АВ4766"));
-        QCOMPARE(f->progressGauge->progress(), 2);
-        QVERIFY(!f->okButton->isEnabled());
+        QCOMPARE(ui(f).progressGauge->value(), 2);
+        QVERIFY(!ui(f).okButton->isEnabled());
     }
 
     // A look-alike without a Windows-1251 code never reaches the check: pasting drops it.
     void pastedLetterWithoutWindows1251CodeIsDropped() {
         Windows w;
         MainWindow* f = w.main();
-        typeText(f->seriesEdit, QStringLiteral("а"));
+        typeText(ui(f).seriesEdit, QStringLiteral("а"));
         // "Ꭺ" (Cherokee) looks like A but has no Windows-1251 code.
         QGuiApplication::clipboard()->setText(QStringLiteral("Ꭺ"));
-        pressKey(f->seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("А"));
-        QVERIFY(!f->digitsEdit->isEnabled());
-        typeText(f->seriesEdit, QStringLiteral("б"));
-        typeText(f->digitsEdit, QStringLiteral("5329119"));
+        pressKey(ui(f).seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("А"));
+        QVERIFY(!ui(f).digitsEdit->isEnabled());
+        typeText(ui(f).seriesEdit, QStringLiteral("б"));
+        typeText(ui(f).digitsEdit, QStringLiteral("5329119"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        pressKey(ui(f).digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, text(texts::kCounterfeit));
     }

@@ -4,7 +4,6 @@
 #include "assets/pictures.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/platform.h"
-#include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
 
 #include <QAccessible>
@@ -64,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(f->translucencyValue(), 230);
         QCOMPARE(f->windowOpacity(), 1.0);
 
-        QTest::mouseClick(f->aboutButton, Qt::LeftButton);
+        QTest::mouseClick(ui(f).aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QVERIFY(f->translucencyEnabled());
         QCOMPARE(f->translucencyValue(), 160);
@@ -73,7 +72,7 @@ private Q_SLOTS:
 
         // Again: the same window, nothing else changes.
         const QPoint place = w.about()->pos();
-        f->aboutItem->trigger();
+        ui(f).aboutItem->trigger();
         QVERIFY(w.about()->isVisible());
         QCOMPARE(visibleAboutWindows(), 1);
         QVERIFY(dimmed(f));
@@ -83,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(f->windowOpacity(), 1.0);
         QCOMPARE(f->translucencyValue(), 160);
 
-        QTest::mouseClick(f->aboutButton, Qt::LeftButton);
+        QTest::mouseClick(ui(f).aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QCOMPARE(w.about()->pos(), place);
     }
@@ -94,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(w.about()->isHidden());
         QVERIFY(!w.about()->picture->hasPicture());
 
-        QTest::mouseClick(w.main()->aboutButton, Qt::LeftButton);
+        QTest::mouseClick(ui(w.main()).aboutButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(w.about()));
         // The first paint shows the whole picture from the top-left corner, its right-most
         // column and two bottom rows cut off.
@@ -107,7 +106,7 @@ private Q_SLOTS:
     void aboutIgnoresOtherPressesAndKeys() {
         Windows w;
         MainWindow* f = w.main();
-        f->aboutButton->click();
+        ui(f).aboutButton->click();
         AboutWindow* about = w.about();
         QTest::mouseClick(about->picture, Qt::RightButton, {}, QPoint(50, 50));
         QTest::mouseClick(about->picture, Qt::MiddleButton, {}, QPoint(50, 50));
@@ -137,8 +136,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         Windows w;
         MainWindow* f = w.main();
-        f->clearButton->setFocus(Qt::TabFocusReason);
-        f->aboutItem->trigger();
+        ui(f).clearButton->setFocus(Qt::TabFocusReason);
+        ui(f).aboutItem->trigger();
         AboutWindow* about = w.about();
         QVERIFY(QTest::qWaitForWindowActive(about));
         // The window itself holds the focus, so its keys reach it and a screen reader is there.
@@ -149,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(dismissed.count(), 1);
         QCOMPARE(f->windowOpacity(), 1.0);
         QTRY_VERIFY(f->isActiveWindow());
-        QCOMPARE(QApplication::focusWidget(), f->clearButton);
+        QCOMPARE(QApplication::focusWidget(), ui(f).clearButton);
     }
 
     // What a screen reader reads when About takes the focus: its name and, as its description,
@@ -169,7 +168,7 @@ private Q_SLOTS:
 
     void desktopCloseRequestHidesAboutAndLeavesTheMainWindowDimmed() {
         Windows w;
-        w.main()->aboutButton->click();
+        ui(w.main()).aboutButton->click();
         QVERIFY(w.about()->close());
         QVERIFY(w.about()->isHidden());
         QVERIFY(dimmed(w.main()));
@@ -184,8 +183,8 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{QStringLiteral("О программе"), QStringLiteral("Справка"),
                                         QStringLiteral("На сайт"), QStringLiteral("Свернуть "),
                                         QStringLiteral("-"), QStringLiteral("Выход")}));
-        QVERIFY(w.main()->menuSeparator->isSeparator());
-        QCOMPARE(actions.at(4), w.main()->menuSeparator);
+        QVERIFY(ui(w.main()).menuSeparator->isSeparator());
+        QCOMPARE(actions.at(4), ui(w.main()).menuSeparator);
     }
 
     void menuOpensCentredOverTheWindowButNotOverTheFields() {
@@ -200,11 +199,29 @@ private Q_SLOTS:
         f->popupMenu()->hide();
 
         QContextMenuEvent overField(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                    f->seriesEdit->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f->seriesEdit, &overField);
+                                    ui(f).seriesEdit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ui(f).seriesEdit, &overField);
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         QVERIFY(QApplication::activePopupWidget() != f->popupMenu());
         QApplication::activePopupWidget()->close();
+    }
+
+    // A right click anywhere on the window but in a field opens the commands, also over the
+    // controls that have no menu of their own and leave the click to the window.
+    void rightClickOpensTheCommandsOverControlsWithoutAMenu_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("banknote") << QPoint(250, 190);
+        QTest::newRow("prompt") << QPoint(20, 85);
+        QTest::newRow("progress bar") << QPoint(60, 148);
+    }
+    void rightClickOpensTheCommandsOverControlsWithoutAMenu() {
+        QFETCH(QPoint, at);
+        Windows w;
+        MainWindow* f = w.main();
+        // Through the window, so the click goes wherever the platform would deliver it.
+        QTest::mouseClick(f->windowHandle(), Qt::RightButton, {}, at);
+        QTRY_COMPARE(QApplication::activePopupWidget(), f->popupMenu());
+        f->popupMenu()->hide();
     }
 
     // From the keyboard, wherever the focus is: F10 opens the commands, on their first item;
@@ -226,15 +243,15 @@ private Q_SLOTS:
         QFETCH(bool, commands);
         Windows w;
         MainWindow* f = w.main();
-        QWidget* target = f->seriesEdit;
+        QWidget* target = ui(f).seriesEdit;
         if (focus == u"digits") {
             typeFocused(QStringLiteral("аб"));
-            target = f->digitsEdit;
+            target = ui(f).digitsEdit;
         } else if (focus != u"series") {
             typeFocused(QStringLiteral("аб1"));
             BoxAnswerer boxes({QStringLiteral("OK")});
-            pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            target = focus == u"result" ? static_cast<QWidget*>(f->resultEdit) : f->clearButton;
+            pressKey(ui(f).digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            target = focus == u"result" ? static_cast<QWidget*>(ui(f).resultEdit) : ui(f).clearButton;
             target->setFocus(Qt::TabFocusReason);
         }
         QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -243,7 +260,7 @@ private Q_SLOTS:
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
         QCOMPARE(menu == f->popupMenu(), commands);
         if (commands)
-            QCOMPARE(menu->activeAction(), f->aboutItem);
+            QCOMPARE(menu->activeAction(), ui(f).aboutItem);
         else
             // The edit menu, which every field has, read-only or not, ends with Select All.
             QVERIFY(menu->actions().constLast()->text().startsWith(QLineEdit::tr("Select All")));
@@ -270,9 +287,10 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         OpenerRecorder opener;
-        const QList<toolkit::SpeedButton*> buttons{f->aboutButton, f->webSiteButton, f->helpButton,
-                                                   f->minimizeButton, f->exitButton};
-        const QList<QAction*> items{f->aboutItem, f->webSiteItem, f->helpItem, f->minimizeItem, f->exitItem};
+        const QList<QToolButton*> buttons{ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
+                                          ui(f).minimizeButton, ui(f).exitButton};
+        const QList<QAction*> items{ui(f).aboutItem, ui(f).webSiteItem, ui(f).helpItem, ui(f).minimizeItem,
+                                    ui(f).exitItem};
         if (fromMenu)
             items[command]->trigger();
         else
@@ -308,8 +326,8 @@ private Q_SLOTS:
         // The current directory is a scratch folder, never the program's.
         Windows w;
         OpenerRecorder opener;
-        QTest::mouseClick(w.main()->helpButton, Qt::LeftButton);
-        w.main()->helpItem->trigger();
+        QTest::mouseClick(ui(w.main()).helpButton, Qt::LeftButton);
+        ui(w.main()).helpItem->trigger();
         if (present == QLatin1String("file")) {
             const QUrl page = QUrl::fromLocalFile(helpPath());
             QCOMPARE(opener.opened, (QList<QUrl>{page, page}));
@@ -322,7 +340,7 @@ private Q_SLOTS:
         Windows w;
         UrlSink sink;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-        w.main()->webSiteButton->click();
+        ui(w.main()).webSiteButton->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(sink.urls, QList<QUrl>{QUrl(QString::fromLatin1(bankolt::texts::kWebSite))});
     }
@@ -332,19 +350,19 @@ private Q_SLOTS:
             Windows w;
             MainWindow* f = w.main();
             typeFocused(QStringLiteral("аб12"));
-            f->aboutButton->click();
+            ui(f).aboutButton->click();
             if (fromMenu)
-                f->minimizeItem->trigger();
+                ui(f).minimizeItem->trigger();
             else
-                QTest::mouseClick(f->minimizeButton, Qt::LeftButton);
+                QTest::mouseClick(ui(f).minimizeButton, Qt::LeftButton);
             QVERIFY(f->isMinimized());
             QVERIFY(w.about()->isHidden());
             f->showNormal();
             QTRY_VERIFY(w.about()->isVisible());
             QVERIFY(dimmed(f));
-            QCOMPARE(f->seriesEdit->text(), QStringLiteral("АБ"));
-            QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
-            QVERIFY(f->okButton->isEnabled());
+            QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("АБ"));
+            QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12"));
+            QVERIFY(ui(f).okButton->isEnabled());
         }
     }
 
@@ -363,7 +381,7 @@ private Q_SLOTS:
         // Until it dims, it looks exactly as it does where the desktop dims windows.
         QCOMPARE(opaque, elsewhere);
 
-        QTest::mouseClick(f->aboutButton, Qt::LeftButton);
+        QTest::mouseClick(ui(f).aboutButton, Qt::LeftButton);
         QVERIFY(w.about()->isVisible());
         QCOMPARE(f->windowOpacity(), 1.0);
         const QImage dimmed = f->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -408,14 +426,14 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб12"));
-        f->aboutButton->click();
+        ui(f).aboutButton->click();
         QVERIFY(w.about()->isVisible());
         // A click on the main window's button activates it first, unless the row starts with
         // the activation coming later.
         QApplication::setActiveWindow(steps.startsWith(u'a') ? static_cast<QWidget*>(w.about()) : f);
         QCOMPARE(f->isActiveWindow(), !steps.startsWith(u'a'));
 
-        QTest::mouseClick(f->minimizeButton, Qt::LeftButton);
+        QTest::mouseClick(ui(f).minimizeButton, Qt::LeftButton);
         QVERIFY(w.about()->isHidden());
         for (QChar step : steps) {
             if (step == u'n')
@@ -426,8 +444,8 @@ private Q_SLOTS:
         }
         QCOMPARE(w.about()->isVisible(), aboutBack);
         QVERIFY(f->translucencyEnabled());
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("АБ"));
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("АБ"));
+        QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12"));
     }
 
     void closingTheMainWindowRequestsTheEnd() {

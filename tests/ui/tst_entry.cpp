@@ -41,13 +41,13 @@ class EntryTest : public QObject {
     };
 
     static void verifyState(MainWindow* f, const State& s) {
-        QCOMPARE(f->seriesEdit->text(), s.series.toString());
-        QVERIFY(f->seriesEdit->isEnabled());
-        QCOMPARE(f->digitsEdit->isEnabled(), s.digitsEnabled);
-        QCOMPARE(f->digitsEdit->text(), s.digits.toString());
-        QCOMPARE(f->okButton->isEnabled(), s.okEnabled);
-        QCOMPARE(f->resultEdit->isVisible(), s.resultShown);
-        QCOMPARE(f->promptLabel->text(), s.caption);
+        QCOMPARE(ui(f).seriesEdit->text(), s.series.toString());
+        QVERIFY(ui(f).seriesEdit->isEnabled());
+        QCOMPARE(ui(f).digitsEdit->isEnabled(), s.digitsEnabled);
+        QCOMPARE(ui(f).digitsEdit->text(), s.digits.toString());
+        QCOMPARE(ui(f).okButton->isEnabled(), s.okEnabled);
+        QCOMPARE(ui(f).resultEdit->isVisible(), s.resultShown);
+        QCOMPARE(ui(f).promptLabel->text(), s.caption);
         QTRY_COMPARE(QApplication::focusWidget(), s.focus);
     }
 
@@ -60,34 +60,34 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         const QString initial = QString::fromUtf16(bankolt::texts::kPromptInitial);
-        verifyState(f, {u"", false, u"", false, false, initial, f->seriesEdit});
+        verifyState(f, {u"", false, u"", false, false, initial, ui(f).seriesEdit});
         QCOMPARE(initial, QStringLiteral("Введите номер:  "));
 
         typeFocused(QStringLiteral("а"));
-        verifyState(f, {u"А", false, u"", false, false, initial, f->seriesEdit});
+        verifyState(f, {u"А", false, u"", false, false, initial, ui(f).seriesEdit});
 
         typeFocused(QStringLiteral("б"));
-        verifyState(f, {u"АБ", true, u"", false, false, initial, f->digitsEdit});
-        QCOMPARE(f->seriesEdit->text().toUcs4(), (QList<uint>{0x410, 0x411}));
+        verifyState(f, {u"АБ", true, u"", false, false, initial, ui(f).digitsEdit});
+        QCOMPARE(ui(f).seriesEdit->text().toUcs4(), (QList<uint>{0x410, 0x411}));
 
         typeFocused(QStringLiteral("4766"));
-        verifyState(f, {u"АБ", true, u"4766", true, false, initial, f->digitsEdit});
+        verifyState(f, {u"АБ", true, u"4766", true, false, initial, ui(f).digitsEdit});
 
         BoxAnswerer boxes({QStringLiteral("OK")});
         pressKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
-        QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ4766"));
-        QCOMPARE(f->promptLabel->text(), QStringLiteral("Введенный номерок:"));
-        QVERIFY(f->resultEdit->isVisible());
-        QVERIFY(!f->okButton->isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(), f->clearButton);
-        QVERIFY(f->digitsEdit->isEnabled());
+        QCOMPARE(ui(f).resultEdit->text(), QStringLiteral("АБ4766"));
+        QCOMPARE(ui(f).promptLabel->text(), QStringLiteral("Введенный номерок:"));
+        QVERIFY(ui(f).resultEdit->isVisible());
+        QVERIFY(!ui(f).okButton->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), ui(f).clearButton);
+        QVERIFY(ui(f).digitsEdit->isEnabled());
 
-        QTest::mouseClick(f->clearButton, Qt::LeftButton);
-        verifyState(f, {u"", false, u"", false, false, QStringLiteral("Введите номер: "), f->seriesEdit});
-        QCOMPARE(f->progressGauge->progress(), 0);
+        QTest::mouseClick(ui(f).clearButton, Qt::LeftButton);
+        verifyState(f, {u"", false, u"", false, false, QStringLiteral("Введите номер: "), ui(f).seriesEdit});
+        QCOMPARE(ui(f).progressGauge->value(), 0);
         // Hidden, not emptied: the next check replaces it.
-        QCOMPARE(f->resultEdit->text(), QStringLiteral("АБ4766"));
+        QCOMPARE(ui(f).resultEdit->text(), QStringLiteral("АБ4766"));
     }
 
     void seriesKeys_data() {
@@ -118,8 +118,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Windows w;
-        typeText(w.main()->seriesEdit, typed);
-        QCOMPARE(w.main()->seriesEdit->text(), shown);
+        typeText(ui(w.main()).seriesEdit, typed);
+        QCOMPARE(ui(w.main()).seriesEdit->text(), shown);
     }
 
     void digitKeys_data() {
@@ -139,9 +139,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Windows w;
         typeFocused(QStringLiteral("аб"));
-        typeText(w.main()->digitsEdit, typed);
-        QCOMPARE(w.main()->digitsEdit->text(), shown);
-        QVERIFY(w.main()->okButton->isEnabled());
+        typeText(ui(w.main()).digitsEdit, typed);
+        QCOMPARE(ui(w.main()).digitsEdit->text(), shown);
+        QVERIFY(ui(w.main()).okButton->isEnabled());
     }
 
     void editingKeysAreRefused_data() {
@@ -161,10 +161,10 @@ private Q_SLOTS:
             Windows w;
             MainWindow* f = w.main();
             QGuiApplication::clipboard()->setText(QStringLiteral("77"));
-            toolkit::Edit* edit = f->seriesEdit;
+            toolkit::FilteredLineEdit* edit = ui(f).seriesEdit;
             if (digitsField) {
                 typeFocused(QStringLiteral("аб"));
-                edit = f->digitsEdit;
+                edit = ui(f).digitsEdit;
                 typeText(edit, QStringLiteral("123"));
             } else {
                 typeText(edit, QStringLiteral("а"));
@@ -185,13 +185,13 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб"));
-        typeText(f->digitsEdit, QStringLiteral("4321"));
-        f->digitsEdit->selectAll();
+        typeText(ui(f).digitsEdit, QStringLiteral("4321"));
+        ui(f).digitsEdit->selectAll();
         QGuiApplication::clipboard()->clear();
-        pressKey(f->digitsEdit, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        pressKey(ui(f).digitsEdit, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4321"));
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("4321"));
-        QVERIFY(f->digitsEdit->isReadOnly());
+        QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("4321"));
+        QVERIFY(ui(f).digitsEdit->isReadOnly());
     }
 
     void pasteFollowsTheLastCharacterKey() {
@@ -201,26 +201,26 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
 
         // After an accepted key, Shift+Insert pastes, cut to the limit.
-        typeText(f->digitsEdit, QStringLiteral("5"));
-        f->digitsEdit->selectAll();
-        QSignalSpy changes(f->digitsEdit, &toolkit::Edit::changed);
-        pressKey(f->digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12345678"));
+        typeText(ui(f).digitsEdit, QStringLiteral("5"));
+        ui(f).digitsEdit->selectAll();
+        QSignalSpy changes(ui(f).digitsEdit, &toolkit::FilteredLineEdit::changed);
+        pressKey(ui(f).digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12345678"));
         QVERIFY(changes.count() >= 1);
 
         // After a refused key, no way of pasting gets through.
-        typeText(f->digitsEdit, QStringLiteral("x"));
-        f->digitsEdit->selectAll();
+        typeText(ui(f).digitsEdit, QStringLiteral("x"));
+        ui(f).digitsEdit->selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("55"));
-        pressKey(f->digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12345678"));
+        pressKey(ui(f).digitsEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12345678"));
 
         // In the series field pasted letters become capitals, cut to two.
         QGuiApplication::clipboard()->setText(QStringLiteral("вгд"));
-        typeText(f->seriesEdit, QStringLiteral("е"));
-        f->seriesEdit->selectAll();
-        pressKey(f->seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("ВГ"));
+        typeText(ui(f).seriesEdit, QStringLiteral("е"));
+        ui(f).seriesEdit->selectAll();
+        pressKey(ui(f).seriesEdit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("ВГ"));
     }
 
     // Every way text arrives without keys: only what a key could enter is kept, and the length
@@ -260,7 +260,7 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб"));
-        toolkit::Edit* edit = series ? f->seriesEdit : f->digitsEdit;
+        toolkit::FilteredLineEdit* edit = series ? ui(f).seriesEdit : ui(f).digitsEdit;
         // An accepted key first, which leaves the field writable, then an empty field.
         typeText(edit, series ? QStringLiteral("в") : QStringLiteral("1"));
         edit->selectAll();
@@ -276,7 +276,7 @@ private Q_SLOTS:
             QApplication::sendEvent(edit, &menuEvent);
             QMenu* menu = nullptr;
             QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
-            QAction* paste = toolkit::Edit::pasteAction(menu);
+            QAction* paste = toolkit::FilteredLineEdit::pasteAction(menu);
             QVERIFY(paste != nullptr);
             paste->trigger();
             menu->close();
@@ -291,21 +291,21 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб12"));
-        typeText(f->digitsEdit, QStringLiteral("x"));
-        QVERIFY(f->digitsEdit->isReadOnly());
-        dropText(f->digitsEdit, QStringLiteral("34"));
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
+        typeText(ui(f).digitsEdit, QStringLiteral("x"));
+        QVERIFY(ui(f).digitsEdit->isReadOnly());
+        dropText(ui(f).digitsEdit, QStringLiteral("34"));
+        QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12"));
     }
 
     void enterInTheSeriesFieldOnlyLocksIt() {
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("а"));
-        pressKey(f->seriesEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QVERIFY(f->seriesEdit->isReadOnly());
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("А"));
-        QVERIFY(!f->resultEdit->isVisible());
-        QVERIFY(!f->digitsEdit->isEnabled());
+        pressKey(ui(f).seriesEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QVERIFY(ui(f).seriesEdit->isReadOnly());
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("А"));
+        QVERIFY(!ui(f).resultEdit->isVisible());
+        QVERIFY(!ui(f).digitsEdit->isEnabled());
     }
 
     void enterWithoutDigitsChecksTheSeriesAlone() {
@@ -313,29 +313,29 @@ private Q_SLOTS:
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("бз"));
         BoxAnswerer boxes({QStringLiteral("OK")});
-        pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        pressKey(ui(f).digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen()[0].text, QString::fromUtf16(bankolt::texts::kNotFound));
-        QCOMPARE(f->resultEdit->text(), QStringLiteral("БЗ"));
-        QVERIFY(!f->okButton->isEnabled());
+        QCOMPARE(ui(f).resultEdit->text(), QStringLiteral("БЗ"));
+        QVERIFY(!ui(f).okButton->isEnabled());
     }
 
     void losingASeriesLetterReturnsToTheSeries() {
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб12"));
-        f->seriesEdit->setFocus(Qt::MouseFocusReason);
-        typeText(f->seriesEdit, QStringLiteral("в")); // writable again
-        f->seriesEdit->end(false);
-        f->seriesEdit->cursorBackward(false, 1);
-        pressKey(f->seriesEdit, Qt::Key_Delete);
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("А"));
-        QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
-        QVERIFY(f->digitsEdit->isEnabled());
-        QCOMPARE(f->digitsEdit->text(), QStringLiteral("12"));
-        typeText(f->seriesEdit, QStringLiteral("г"));
-        QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
-        QCOMPARE(f->digitsEdit->selectedText(), QStringLiteral("12"));
+        ui(f).seriesEdit->setFocus(Qt::MouseFocusReason);
+        typeText(ui(f).seriesEdit, QStringLiteral("в")); // writable again
+        ui(f).seriesEdit->end(false);
+        ui(f).seriesEdit->cursorBackward(false, 1);
+        pressKey(ui(f).seriesEdit, Qt::Key_Delete);
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("А"));
+        QCOMPARE(QApplication::focusWidget(), ui(f).seriesEdit);
+        QVERIFY(ui(f).digitsEdit->isEnabled());
+        QCOMPARE(ui(f).digitsEdit->text(), QStringLiteral("12"));
+        typeText(ui(f).seriesEdit, QStringLiteral("г"));
+        QCOMPARE(QApplication::focusWidget(), ui(f).digitsEdit);
+        QCOMPARE(ui(f).digitsEdit->selectedText(), QStringLiteral("12"));
     }
 
     // After a check the result field covers the entry fields. Hidden, not just covered, they are
@@ -347,16 +347,16 @@ private Q_SLOTS:
         typeFocused(QStringLiteral("ав476"));
         {
             BoxAnswerer boxes({QStringLiteral("OK")});
-            pressKey(f->digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            pressKey(ui(f).digitsEdit, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         }
-        QTRY_COMPARE(QApplication::focusWidget(), f->clearButton);
+        QTRY_COMPARE(QApplication::focusWidget(), ui(f).clearButton);
         QList<QWidget*> order;
         for (int i = 0; i < 3; ++i) {
             pressKey(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget();
         }
         // OK is disabled after a check.
-        QCOMPARE(order, (QList<QWidget*>{f->resultEdit, f->clearButton, f->resultEdit}));
+        QCOMPARE(order, (QList<QWidget*>{ui(f).resultEdit, ui(f).clearButton, ui(f).resultEdit}));
 
         auto treeHolds = [f](QWidget* control) {
             QAccessibleInterface* form = QAccessible::queryAccessibleInterface(f);
@@ -367,21 +367,22 @@ private Q_SLOTS:
             return false;
         };
         QAccessibleInterface* form = QAccessible::queryAccessibleInterface(f);
-        for (QWidget* field : {static_cast<QWidget*>(f->seriesEdit), static_cast<QWidget*>(f->digitsEdit)}) {
+        for (QWidget* field :
+             {static_cast<QWidget*>(ui(f).seriesEdit), static_cast<QWidget*>(ui(f).digitsEdit)}) {
             QVERIFY(!treeHolds(field));
             const QPoint middle = field->mapToGlobal(field->rect().center());
             QAccessibleInterface* atPoint = form->childAt(middle.x(), middle.y());
             QVERIFY(atPoint != nullptr);
-            QCOMPARE(atPoint->object(), f->resultEdit);
+            QCOMPARE(atPoint->object(), ui(f).resultEdit);
         }
-        QVERIFY(treeHolds(f->resultEdit));
+        QVERIFY(treeHolds(ui(f).resultEdit));
 
-        QTest::mouseClick(f->clearButton, Qt::LeftButton);
-        QVERIFY(treeHolds(f->seriesEdit) && treeHolds(f->digitsEdit));
-        QVERIFY(!treeHolds(f->resultEdit));
-        QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
+        QTest::mouseClick(ui(f).clearButton, Qt::LeftButton);
+        QVERIFY(treeHolds(ui(f).seriesEdit) && treeHolds(ui(f).digitsEdit));
+        QVERIFY(!treeHolds(ui(f).resultEdit));
+        QCOMPARE(QApplication::focusWidget(), ui(f).seriesEdit);
         typeFocused(QStringLiteral("аб"));
-        QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
+        QCOMPARE(QApplication::focusWidget(), ui(f).digitsEdit);
     }
 
     // A capital is a Russian letter typed the wrong way: it stays out, and the notice that says
@@ -404,16 +405,16 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         Windows w;
         MainWindow* f = w.main();
-        typeChar(f->seriesEdit, typed.at(0), Qt::KeyboardModifiers(mods));
-        QCOMPARE(f->seriesEdit->text(), QString());
-        toolkit::HintWindow* notice = f->hintManager->noticeWindow();
+        typeChar(ui(f).seriesEdit, typed.at(0), Qt::KeyboardModifiers(mods));
+        QCOMPARE(ui(f).seriesEdit->text(), QString());
+        toolkit::HintWindow* notice = ui(f).hintManager->noticeWindow();
         QCOMPARE(notice != nullptr && notice->isVisible(), shown);
         if (!shown)
             return;
         QCOMPARE(notice->text(), QString::fromUtf16(bankolt::texts::kCapitalRefused));
         QVERIFY(notice->text().contains(QStringLiteral("строчные")));
         QVERIFY(notice->text().contains(QStringLiteral("Caps Lock")));
-        const QRect field(f->seriesEdit->mapToGlobal(QPoint(0, 0)), f->seriesEdit->size());
+        const QRect field(ui(f).seriesEdit->mapToGlobal(QPoint(0, 0)), ui(f).seriesEdit->size());
         QVERIFY(notice->y() >= field.bottom());
         QVERIFY(notice->y() - field.bottom() < 10);
         QVERIFY(qAbs(notice->x() - field.left()) < 10);
@@ -421,9 +422,9 @@ private Q_SLOTS:
         QCOMPARE(accessible->role(), QAccessible::Notification);
         QCOMPARE(accessible->text(QAccessible::Name), notice->text());
         // The next key takes it away; a lower-case letter then enters.
-        typeChar(f->seriesEdit, QChar(u'ф'));
+        typeChar(ui(f).seriesEdit, QChar(u'ф'));
         QVERIFY(!notice->isVisible());
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("Ф"));
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("Ф"));
     }
 
     void tabOrderSkipsDisabledAndHidden() {
@@ -435,38 +436,38 @@ private Q_SLOTS:
             order << QApplication::focusWidget();
         }
         // From the series field: OK and the digits field are disabled, the result hidden.
-        QCOMPARE(order, (QList<QWidget*>{f->clearButton, f->seriesEdit, f->clearButton}));
+        QCOMPARE(order, (QList<QWidget*>{ui(f).clearButton, ui(f).seriesEdit, ui(f).clearButton}));
     }
 
     void clearKeepsReadOnlyUntilAnAcceptedKey() {
         Windows w;
         MainWindow* f = w.main();
-        typeText(f->seriesEdit, QStringLiteral("1"));
-        QVERIFY(f->seriesEdit->isReadOnly());
-        QTest::mouseClick(f->clearButton, Qt::LeftButton);
-        QVERIFY(f->seriesEdit->isReadOnly());
+        typeText(ui(f).seriesEdit, QStringLiteral("1"));
+        QVERIFY(ui(f).seriesEdit->isReadOnly());
+        QTest::mouseClick(ui(f).clearButton, Qt::LeftButton);
+        QVERIFY(ui(f).seriesEdit->isReadOnly());
         typeFocused(QStringLiteral("д"));
-        QCOMPARE(f->seriesEdit->text(), QStringLiteral("Д"));
+        QCOMPARE(ui(f).seriesEdit->text(), QStringLiteral("Д"));
     }
 
     void clearInTheInitialStateChangesOnlyTheCaption() {
         Windows w;
         MainWindow* f = w.main();
-        QTest::mouseClick(f->clearButton, Qt::LeftButton);
-        QCOMPARE(f->promptLabel->text(), QStringLiteral("Введите номер: "));
-        QCOMPARE(QApplication::focusWidget(), f->seriesEdit);
-        QVERIFY(!f->okButton->isEnabled());
-        QVERIFY(!f->digitsEdit->isEnabled());
+        QTest::mouseClick(ui(f).clearButton, Qt::LeftButton);
+        QCOMPARE(ui(f).promptLabel->text(), QStringLiteral("Введите номер: "));
+        QCOMPARE(QApplication::focusWidget(), ui(f).seriesEdit);
+        QVERIFY(!ui(f).okButton->isEnabled());
+        QVERIFY(!ui(f).digitsEdit->isEnabled());
     }
 
     void changeRunsOnEveryReplacementOfTheText() {
         Windows w;
         MainWindow* f = w.main();
-        QSignalSpy changes(f->digitsEdit, &toolkit::Edit::changed);
-        f->digitsEdit->setText(QString()); // already empty
+        QSignalSpy changes(ui(f).digitsEdit, &toolkit::FilteredLineEdit::changed);
+        ui(f).digitsEdit->setText(QString()); // already empty
         QCOMPARE(changes.count(), 1);
-        QVERIFY(f->okButton->isEnabled()); // its change handler ran
-        f->digitsEdit->setText(QStringLiteral("12"));
+        QVERIFY(ui(f).okButton->isEnabled()); // its change handler ran
+        ui(f).digitsEdit->setText(QStringLiteral("12"));
         QCOMPARE(changes.count(), 2);
     }
 
@@ -474,11 +475,11 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         typeFocused(QStringLiteral("аб123"));
-        f->seriesEdit->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(f->seriesEdit->selectedText(), QStringLiteral("АБ"));
-        QTest::mouseClick(f->digitsEdit, Qt::LeftButton, {}, QPoint(5, 10));
-        QCOMPARE(QApplication::focusWidget(), f->digitsEdit);
-        QVERIFY(f->digitsEdit->selectedText().isEmpty());
+        ui(f).seriesEdit->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(ui(f).seriesEdit->selectedText(), QStringLiteral("АБ"));
+        QTest::mouseClick(ui(f).digitsEdit, Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(QApplication::focusWidget(), ui(f).digitsEdit);
+        QVERIFY(ui(f).digitsEdit->selectedText().isEmpty());
     }
 };
 

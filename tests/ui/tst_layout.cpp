@@ -3,7 +3,6 @@
 
 #include "ui/toolkit/accessibility.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/speed_button.h"
 #include "windows_fixture.h"
 
 #include <QAccessible>
@@ -41,7 +40,7 @@ private Q_SLOTS:
         QFETCH(QSize, desktop);
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
-        QCOMPARE(toolkit::Form::centredPosition(desktop, window), expected);
+        QCOMPARE(toolkit::FramelessWindow::centredPosition(desktop, window), expected);
     }
 
     void controlsStandWhereTheyBelong() {
@@ -51,26 +50,27 @@ private Q_SLOTS:
             QWidget* control;
             QRect place;
         } table[] = {
-            {f->backgroundPicture, {0, -1, 508, 229}}, {f->progressGauge, {8, 144, 120, 9}},
-            {f->aboutButton, {408, 39, 93, 22}},       {f->webSiteButton, {408, 67, 93, 22}},
-            {f->helpButton, {408, 95, 93, 22}},        {f->minimizeButton, {408, 123, 93, 22}},
-            {f->exitButton, {408, 151, 93, 22}},       {f->titlePicture, {8, 9, 394, 65}},
-            {f->okButton, {72, 120, 57, 17}},          {f->clearButton, {8, 120, 59, 17}},
-            {f->seriesEdit, {8, 96, 25, 21}},          {f->digitsEdit, {40, 96, 89, 21}},
-            {f->resultEdit, {8, 96, 121, 21}},
+            {ui(f).backgroundPicture, {0, -1, 508, 229}}, {ui(f).progressGauge, {8, 144, 120, 9}},
+            {ui(f).aboutButton, {408, 39, 93, 22}},       {ui(f).webSiteButton, {408, 67, 93, 22}},
+            {ui(f).helpButton, {408, 95, 93, 22}},        {ui(f).minimizeButton, {408, 123, 93, 22}},
+            {ui(f).exitButton, {408, 151, 93, 22}},       {ui(f).titlePicture, {8, 9, 394, 65}},
+            {ui(f).okButton, {72, 120, 57, 17}},          {ui(f).clearButton, {8, 120, 59, 17}},
+            {ui(f).seriesEdit, {8, 96, 25, 21}},          {ui(f).digitsEdit, {40, 96, 89, 21}},
+            {ui(f).resultEdit, {8, 96, 121, 21}},
         };
         for (const auto& row : table)
             QVERIFY2(row.control->geometry() == row.place, qPrintable(row.control->objectName()));
-        QCOMPARE(f->promptLabel->pos(), QPoint(8, 80));
-        QCOMPARE(f->promptLabel->width(),
-                 f->promptLabel->fontMetrics().horizontalAdvance(f->promptLabel->text()));
+        QCOMPARE(ui(f).promptLabel->pos(), QPoint(8, 80));
+        QCOMPARE(ui(f).promptLabel->width(),
+                 ui(f).promptLabel->fontMetrics().horizontalAdvance(ui(f).promptLabel->text()));
 
         // Children stack in creation order: pictures, label, gauge, side buttons, title picture,
         // then the buttons and fields, the result field on top of the two entry fields.
-        const QList<QWidget*> expected{
-            f->backgroundPicture, f->promptLabel,    f->progressGauge, f->aboutButton,  f->webSiteButton,
-            f->helpButton,        f->minimizeButton, f->exitButton,    f->titlePicture, f->okButton,
-            f->clearButton,       f->seriesEdit,     f->digitsEdit,    f->resultEdit};
+        const QList<QWidget*> expected{ui(f).backgroundPicture, ui(f).promptLabel,   ui(f).progressGauge,
+                                       ui(f).aboutButton,       ui(f).webSiteButton, ui(f).helpButton,
+                                       ui(f).minimizeButton,    ui(f).exitButton,    ui(f).titlePicture,
+                                       ui(f).okButton,          ui(f).clearButton,   ui(f).seriesEdit,
+                                       ui(f).digitsEdit,        ui(f).resultEdit};
         QList<QWidget*> order;
         for (QObject* child : f->children())
             if (auto* widget = qobject_cast<QWidget*>(child); widget && expected.contains(widget))
@@ -86,17 +86,17 @@ private Q_SLOTS:
             const char16_t* caption;
             const char16_t* hint;
         } table[] = {
-            {f->aboutButton, u"О Программе", u"О Программе"},
-            {f->webSiteButton, u" На Сайт ", u"Перейти на сайт"},
-            {f->helpButton, u" Справка ", u"Показать справку"},
-            {f->minimizeButton, u" Свернуть ", u"Свернуть приложение"},
-            {f->exitButton, u" Выход ", u"Выйти из программы"},
-            {f->okButton, u"OK", u"Нажми и проверь!"},
-            {f->clearButton, u"Очистить", u"Очистка полей ввода"},
-            {f->seriesEdit, u"", u"Вводим две буковки"},
-            {f->digitsEdit, u"", u"Вводим циферки"},
-            {f->resultEdit, u"", u"Последний введенный номерок"},
-            {f->progressGauge, u"", u"Прогресс сверки с базой номеров"},
+            {ui(f).aboutButton, u"О Программе", u"О Программе"},
+            {ui(f).webSiteButton, u" На Сайт ", u"Перейти на сайт"},
+            {ui(f).helpButton, u" Справка ", u"Показать справку"},
+            {ui(f).minimizeButton, u" Свернуть ", u"Свернуть приложение"},
+            {ui(f).exitButton, u" Выход ", u"Выйти из программы"},
+            {ui(f).okButton, u"OK", u"Нажми и проверь!"},
+            {ui(f).clearButton, u"Очистить", u"Очистка полей ввода"},
+            {ui(f).seriesEdit, u"", u"Вводим две буковки"},
+            {ui(f).digitsEdit, u"", u"Вводим циферки"},
+            {ui(f).resultEdit, u"", u"Последний введенный номерок"},
+            {ui(f).progressGauge, u"", u"Прогресс сверки с базой номеров"},
         };
         for (const auto& row : table) {
             const auto* button = qobject_cast<QAbstractButton*>(row.control);
@@ -104,9 +104,10 @@ private Q_SLOTS:
                 QCOMPARE(button->text(), QString::fromUtf16(row.caption));
             QCOMPARE(row.control->toolTip(), QString::fromUtf16(row.hint));
         }
-        QCOMPARE(f->promptLabel->text(), QStringLiteral("Введите номер:  "));
-        for (QWidget* none : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->backgroundPicture),
-                              static_cast<QWidget*>(f->titlePicture), static_cast<QWidget*>(f->promptLabel)})
+        QCOMPARE(ui(f).promptLabel->text(), QStringLiteral("Введите номер:  "));
+        for (QWidget* none :
+             {static_cast<QWidget*>(f), static_cast<QWidget*>(ui(f).backgroundPicture),
+              static_cast<QWidget*>(ui(f).titlePicture), static_cast<QWidget*>(ui(f).promptLabel)})
             QVERIFY(none->toolTip().isEmpty());
     }
 
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
         Windows w;
-        QSignalSpy spy(w.main()->backgroundPicture, &toolkit::Image::mouseDown);
+        QSignalSpy spy(ui(w.main()).backgroundPicture, &toolkit::PictureWidget::pressed);
         // Through the window, so the press goes wherever the platform would deliver it.
         QTest::mousePress(w.main()->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(w.main()->windowHandle(), Qt::LeftButton, {}, at);
@@ -137,18 +138,18 @@ private Q_SLOTS:
     void dragPointerEverywhere() {
         Windows w;
         MainWindow* f = w.main();
-        typeText(f->seriesEdit, QStringLiteral("1")); // a read-only change must keep the pointer
+        typeText(ui(f).seriesEdit, QStringLiteral("1")); // a read-only change must keep the pointer
         const QList<QWidget*> controls{f,
-                                       f->backgroundPicture,
-                                       f->titlePicture,
-                                       f->promptLabel,
-                                       f->progressGauge,
-                                       f->okButton,
-                                       f->clearButton,
-                                       f->seriesEdit,
-                                       f->digitsEdit,
-                                       f->resultEdit,
-                                       f->aboutButton,
+                                       ui(f).backgroundPicture,
+                                       ui(f).titlePicture,
+                                       ui(f).promptLabel,
+                                       ui(f).progressGauge,
+                                       ui(f).okButton,
+                                       ui(f).clearButton,
+                                       ui(f).seriesEdit,
+                                       ui(f).digitsEdit,
+                                       ui(f).resultEdit,
+                                       ui(f).aboutButton,
                                        w.about(),
                                        w.about()->picture};
         for (QWidget* c : controls) {
@@ -166,12 +167,13 @@ private Q_SLOTS:
             const char16_t* name;
             const char16_t* description;
         } table[] = {
-            {f->seriesEdit, QAccessible::EditableText, u"Серия", u"Вводим две буковки"},
-            {f->digitsEdit, QAccessible::EditableText, u"Цифры", u"Вводим циферки"},
-            {f->resultEdit, QAccessible::EditableText, u"Введенный номерок", u"Последний введенный номерок"},
-            {f->progressGauge, QAccessible::ProgressBar, u"Прогресс", u"Прогресс сверки с базой номеров"},
-            {f->okButton, QAccessible::Button, u"OK", u"Нажми и проверь!"},
-            {f->exitButton, QAccessible::Button, u" Выход ", u""},
+            {ui(f).seriesEdit, QAccessible::EditableText, u"Серия", u"Вводим две буковки"},
+            {ui(f).digitsEdit, QAccessible::EditableText, u"Цифры", u"Вводим циферки"},
+            {ui(f).resultEdit, QAccessible::EditableText, u"Введенный номерок",
+             u"Последний введенный номерок"},
+            {ui(f).progressGauge, QAccessible::ProgressBar, u"Прогресс", u"Прогресс сверки с базой номеров"},
+            {ui(f).okButton, QAccessible::Button, u"OK", u"Нажми и проверь!"},
+            {ui(f).exitButton, QAccessible::Button, u" Выход ", u""},
         };
         for (const auto& row : table) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row.control);
@@ -181,11 +183,11 @@ private Q_SLOTS:
             if (*row.description != u'\0')
                 QCOMPARE(a->text(QAccessible::Description), QString::fromUtf16(row.description));
         }
-        QCOMPARE(f->promptLabel->buddy(), f->seriesEdit);
+        QCOMPARE(ui(f).promptLabel->buddy(), ui(f).seriesEdit);
 
-        f->progressGauge->setProgress(42);
+        ui(f).progressGauge->setValue(42);
         QAccessibleValueInterface* value =
-            QAccessible::queryAccessibleInterface(f->progressGauge)->valueInterface();
+            QAccessible::queryAccessibleInterface(ui(f).progressGauge)->valueInterface();
         QVERIFY(value != nullptr);
         QCOMPARE(value->currentValue().toInt(), 42);
         QCOMPARE(value->maximumValue().toInt(), 100);
@@ -202,7 +204,7 @@ private Q_SLOTS:
             QCOMPARE(shot.pixelColor(508, y), ground);
         // The prompt is drawn in its dark blue-grey.
         bool labelInk = false;
-        const QRect label = f->promptLabel->geometry();
+        const QRect label = ui(f).promptLabel->geometry();
         for (int y = label.top(); y <= label.bottom() && !labelInk; ++y)
             for (int x = label.left(); x <= label.right() && !labelInk; ++x)
                 labelInk = shot.pixelColor(x, y) == QColor(36, 44, 53);

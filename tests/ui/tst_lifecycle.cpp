@@ -93,7 +93,7 @@ private Q_SLOTS:
             QCOMPARE(bankolt::dosAttributes(file.toStdString()), 0x7);
             QVERIFY(w.about()->isHidden());
             QVERIFY(w.main()->isVisible());
-            QCOMPARE(QApplication::focusWidget(), w.main()->seriesEdit);
+            QCOMPARE(QApplication::focusWidget(), ui(w.main()).seriesEdit);
         }
         QVERIFY(!QFile::exists(file));
     }

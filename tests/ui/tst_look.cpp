@@ -7,7 +7,6 @@
 #include "ui/toolkit/fade.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
-#include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/status_notifier_item.h"
 #include "ui/toolkit/tray_icon.h"
 #include "windows_fixture.h"
@@ -71,14 +70,14 @@ QColor pixel(QWidget* widget, QPoint at) {
 }
 
 // Whether text was drawn in `ink`: some pixel within a few levels of it. Anti-aliased glyphs do
-// not always have a pixel of the exact colour, but their cores come this close.
-bool hasInk(const QImage& image, const QColor& ink) {
-    constexpr int kTolerance = 6;
+// not always have a pixel of the exact colour, but their cores come this close; the thin strokes
+// of a small text come within a wider tolerance.
+bool hasInk(const QImage& image, const QColor& ink, int tolerance = 6) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - ink.red()) <= kTolerance && qAbs(c.green() - ink.green()) <= kTolerance &&
-                qAbs(c.blue() - ink.blue()) <= kTolerance)
+            if (qAbs(c.red() - ink.red()) <= tolerance && qAbs(c.green() - ink.green()) <= tolerance &&
+                qAbs(c.blue() - ink.blue()) <= tolerance)
                 return true;
         }
     return false;
@@ -168,34 +167,35 @@ private Q_SLOTS:
     void sectionColoursReachEveryControl() {
         Windows w;
         MainWindow* f = w.main();
-        QVERIFY(f->skinManager->active());
-        QCOMPARE(f->skinManager->skinName(), QStringLiteral("Topaz (internal)"));
-        QCOMPARE(f->skinProvider->section(), QStringLiteral("FORM"));
+        QVERIFY(ui(f).skinManager->active());
+        QCOMPARE(ui(f).skinManager->skinName(), QStringLiteral("Topaz (internal)"));
+        QCOMPARE(ui(f).skinProvider->section(), QStringLiteral("FORM"));
 
         // FORM: the window's own ground shows in the column the picture leaves free.
         QCOMPARE(pixel(f, {508, 100}), kFormGround);
         // BUTTON: the face beside the caption, the OK button disabled and Clear enabled alike.
-        for (QWidget* button : {static_cast<QWidget*>(f->okButton), static_cast<QWidget*>(f->clearButton)}) {
+        for (QWidget* button :
+             {static_cast<QWidget*>(ui(f).okButton), static_cast<QWidget*>(ui(f).clearButton)}) {
             QCOMPARE(pixel(button, {3, button->height() / 2}), kButtonGround);
             QVERIFY(hasInk(button->grab().toImage(), button->isEnabled() ? kInk : QColor(128, 140, 152)));
         }
         // EDIT: a white ground behind the text, enabled or not.
-        for (QWidget* edit : {static_cast<QWidget*>(f->seriesEdit), static_cast<QWidget*>(f->digitsEdit)}) {
+        for (QWidget* edit :
+             {static_cast<QWidget*>(ui(f).seriesEdit), static_cast<QWidget*>(ui(f).digitsEdit)}) {
             QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
             QCOMPARE(pixel(edit, {edit->width() - 5, edit->height() / 2}), QColor(Qt::white));
         }
         // GAUGE: its ground at progress 0, the percentage in the section's ink.
-        QCOMPARE(pixel(f->progressGauge, {2, 4}), kGaugeGround);
-        QCOMPARE(f->progressGauge->textColor(), kInk);
-        // SPEEDBUTTON: the face and caption colours the fade uses.
-        for (toolkit::SpeedButton* side :
-             {f->aboutButton, f->webSiteButton, f->helpButton, f->minimizeButton, f->exitButton}) {
-            QCOMPARE(side->faceColor(), kButtonGround);
-            QCOMPARE(side->textColor(), kInk);
-        }
+        QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), kGaugeGround);
+        QVERIFY(hasInk(ui(f).progressGauge->grab().toImage(), kInk, 40));
+        // SPEEDBUTTON: the caption in the section's ink (the face, which shows under the pointer
+        // only, is the fade's business).
+        for (QToolButton* side : {ui(f).aboutButton, ui(f).webSiteButton, ui(f).helpButton,
+                                  ui(f).minimizeButton, ui(f).exitButton})
+            QVERIFY2(hasInk(side->grab().toImage(), kInk), qPrintable(side->objectName()));
         // The label's ink is the window's text colour.
-        QCOMPARE(f->promptLabel->palette().color(QPalette::WindowText), kInk);
-        QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
+        QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
     }
 
     void popupMenuIsSkinnedWithTheIconStrip() {
@@ -250,12 +250,13 @@ private Q_SLOTS:
     void sideButtonsFadeInOverTwentySteps() {
         Windows w;
         MainWindow* f = w.main();
-        toolkit::SpeedButton* side = f->webSiteButton;
+        QToolButton* side = ui(f).webSiteButton;
         const QRect place = side->geometry();
         const QPoint corner(2, 2); // inside the face, clear of the caption and the border
 
         // At rest only the caption shows: the corner is the banknote beneath.
-        QCOMPARE(side->fadeLevel(), 0);
+        const auto fadeLevel = [side] { return side->property("skinFadeLevel").toInt(); };
+        QCOMPARE(fadeLevel(), 0);
         const QColor beneath = backgroundUnder(side).pixelColor(corner);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
 
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(fade);
         QSignalSpy steps(fade, &toolkit::Fade::levelChanged);
         pointTo(side);
-        QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 20, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fadeLevel(), 20, 5000);
         QList<int> levels;
         for (const QList<QVariant>& step : steps)
             levels.append(step.at(0).toInt());
@@ -272,22 +273,20 @@ private Q_SLOTS:
         for (int level = 1; level <= 20; ++level)
             expected.append(level);
         QCOMPARE(levels, expected);
-        QVERIFY(!side->fading());
+        QVERIFY(!fade->running());
         // Under the pointer the face is opaque.
-        QCOMPARE(side->faceAlpha(), 255);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), kButtonGround);
 
         // And it fades out again when the pointer leaves.
         pointAway(f);
-        QTRY_COMPARE_WITH_TIMEOUT(side->fadeLevel(), 0, 5000);
-        QCOMPARE(side->faceAlpha(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fadeLevel(), 0, 5000);
         QCOMPARE(f->grab(place).toImage().pixelColor(corner), beneath);
     }
 
     void pushButtonsFadeBetweenTwoOpaqueFaces() {
         Windows w;
         MainWindow* f = w.main();
-        toolkit::Button* clear = f->clearButton;
+        toolkit::ClickThroughButton* clear = ui(f).clearButton;
         const QPoint side(3, clear->height() / 2);
         QCOMPARE(clear->property("skinFadeLevel").toInt(), 0);
         pointTo(clear);
@@ -295,7 +294,7 @@ private Q_SLOTS:
         const QColor hot = pixel(clear, side);
         QVERIFY(hot != kButtonGround);
         QCOMPARE(hot.alpha(), 255);
-        QCOMPARE(hot, f->skinManager->section(QStringLiteral("BUTTON"))->hotGround);
+        QCOMPARE(hot, ui(f).skinManager->section(QStringLiteral("BUTTON"))->hotGround);
         pointAway(f);
         QTRY_COMPARE_WITH_TIMEOUT(clear->property("skinFadeLevel").toInt(), 0, 5000);
         QCOMPARE(pixel(clear, side), kButtonGround);
@@ -306,7 +305,7 @@ private Q_SLOTS:
     void hintsShowAfterTheirDelaysAndHide() {
         Windows w;
         MainWindow* f = w.main();
-        HintManager* hints = f->hintManager;
+        HintManager* hints = ui(f).hintManager;
         QElapsedTimer clock;
         qint64 shownAt = -1;
         qint64 hiddenAt = -1;
@@ -324,21 +323,21 @@ private Q_SLOTS:
 
         // First hint: the long pause.
         clock.start();
-        pointTo(f->webSiteButton);
+        pointTo(ui(f).webSiteButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
-        QCOMPARE(shownFor, f->webSiteButton);
+        QCOMPARE(shownFor, ui(f).webSiteButton);
         QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Перейти на сайт"));
         QVERIFY(hints->hintShown());
 
         // Straight on to the next button while the hint shows: the short pause.
         shownAt = -1;
         clock.restart();
-        pointTo(f->helpButton, {5, 5});
+        pointTo(ui(f).helpButton, {5, 5});
         QVERIFY(!hints->hintShown());
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 195 && shownAt < 500, qPrintable(QString::number(shownAt)));
-        QCOMPARE(shownFor, f->helpButton);
+        QCOMPARE(shownFor, ui(f).helpButton);
         QCOMPARE(hints->hintWindow()->text(), QStringLiteral("Показать справку"));
 
         // It hides by itself after its time is up.
@@ -351,7 +350,7 @@ private Q_SLOTS:
         // After a hint has gone, the next control waits the long pause again.
         shownAt = -1;
         clock.restart();
-        pointTo(f->minimizeButton);
+        pointTo(ui(f).minimizeButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, 5000);
         QVERIFY2(shownAt >= 495, qPrintable(QString::number(shownAt)));
     }
@@ -359,23 +358,23 @@ private Q_SLOTS:
     void hintShowsOverADisabledControl() {
         Windows w;
         MainWindow* f = w.main();
-        QVERIFY(!f->okButton->isEnabled());
-        pointTo(f->okButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        QCOMPARE(f->hintManager->hintControl(), f->okButton);
-        QCOMPARE(f->hintManager->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
+        QVERIFY(!ui(f).okButton->isEnabled());
+        pointTo(ui(f).okButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        QCOMPARE(ui(f).hintManager->hintControl(), ui(f).okButton);
+        QCOMPARE(ui(f).hintManager->hintWindow()->text(), QStringLiteral("Нажми и проверь!"));
     }
 
     void controlsWithoutHintsShowNone() {
         Windows w;
         MainWindow* f = w.main();
         for (QWidget* bare :
-             {static_cast<QWidget*>(f->titlePicture), static_cast<QWidget*>(f->promptLabel)}) {
+             {static_cast<QWidget*>(ui(f).titlePicture), static_cast<QWidget*>(ui(f).promptLabel)}) {
             const QPoint inWindow = bare->mapTo(f, QPoint(2, 2));
             QCOMPARE(HintManager::controlAt(f, inWindow), nullptr);
         }
         QCOMPARE(HintManager::controlAt(f, {300, 200}), nullptr);
-        QCOMPARE(HintManager::controlAt(f, f->progressGauge->geometry().center()), f->progressGauge);
+        QCOMPARE(HintManager::controlAt(f, ui(f).progressGauge->geometry().center()), ui(f).progressGauge);
     }
 
     void hintTextWrapsAtItsWidth() {
@@ -384,10 +383,10 @@ private Q_SLOTS:
         const QString longHint =
             QStringLiteral("Очистка полей ввода, чтобы ввести следующий номерок банкноты "
                            "и проверить его ещё раз по всей базе номеров");
-        f->clearButton->setToolTip(longHint);
-        pointTo(f->clearButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        const toolkit::HintWindow* hint = f->hintManager->hintWindow();
+        ui(f).clearButton->setToolTip(longHint);
+        pointTo(ui(f).clearButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        const toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
         const QFontMetrics metrics(hint->textFont());
         QVERIFY(metrics.horizontalAdvance(longHint) > 240);
         QVERIFY(hint->textRect().width() <= 240);
@@ -399,8 +398,8 @@ private Q_SLOTS:
         Windows w;
         MainWindow* f = w.main();
         QToolTip::hideText();
-        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), f->clearButton->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(f->clearButton, &help);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), ui(f).clearButton->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(ui(f).clearButton, &help);
         QTest::qWait(50);
         QVERIFY(!QToolTip::isVisible());
     }
@@ -408,9 +407,9 @@ private Q_SLOTS:
     void hintsTakeTheSkinsLook() {
         Windows w;
         MainWindow* f = w.main();
-        pointTo(f->progressGauge);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        toolkit::HintWindow* hint = f->hintManager->hintWindow();
+        pointTo(ui(f).progressGauge);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
         QVERIFY(!hint->ownLook());
         QCOMPARE(hint->textColor(), kHintText);
         QVERIFY(hasInk(hint->grab().toImage(), kHintText));
@@ -446,18 +445,18 @@ private Q_SLOTS:
             QRegularExpression(QStringLiteral("skin"), QRegularExpression::CaseInsensitiveOption));
         Windows w;
         MainWindow* f = w.main();
-        QVERIFY(!f->skinManager->active());
+        QVERIFY(!ui(f).skinManager->active());
 
         QCOMPARE(pixel(f, {508, 100}), QColor(Qt::white));
         // The gauge: black bar on white.
-        QCOMPARE(pixel(f->progressGauge, {2, 4}), QColor(Qt::white));
-        f->progressGauge->setProgress(50);
-        QCOMPARE(pixel(f->progressGauge, {2, 4}), QColor(Qt::black));
+        QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), QColor(Qt::white));
+        ui(f).progressGauge->setValue(50);
+        QCOMPARE(pixel(ui(f).progressGauge, {2, 4}), QColor(Qt::black));
         // The label keeps the same ink with and without the skin.
-        QCOMPARE(f->promptLabel->palette().color(QPalette::WindowText), kInk);
-        QVERIFY(hasInk(f->grab(f->promptLabel->geometry()).toImage(), kInk));
+        QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
+        QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
         // Push buttons keep the desktop's look; the menu keeps the application's style.
-        QVERIFY(f->clearButton->findChild<QObject*>(QStringLiteral("skinButtonFace")) == nullptr);
+        QCOMPARE(ui(f).clearButton->style(), QApplication::style());
         QCOMPARE(f->popupMenu()->style(), QApplication::style());
         w.about()->show();
         QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);
@@ -467,9 +466,9 @@ private Q_SLOTS:
         BuiltInSkin none{QString()};
         Windows w;
         MainWindow* f = w.main();
-        pointTo(f->okButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->hintManager->hintShown(), 5000);
-        toolkit::HintWindow* hint = f->hintManager->hintWindow();
+        pointTo(ui(f).okButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
+        toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
         QVERIFY(hint->ownLook());
         QCOMPARE(hint->textColor(), QColor(Qt::black));
         QCOMPARE(hint->textFont().pixelSize(), 11);
@@ -511,7 +510,7 @@ private Q_SLOTS:
         QPointer<toolkit::TrayIcon> tray;
         {
             Windows w;
-            tray = w.main()->trayIcon;
+            tray = ui(w.main()).trayIcon;
             QVERIFY(tray != nullptr);
             // No tray here: nothing is built until one starts.
             QCOMPARE(tray->host(), toolkit::TrayIcon::Host::None);

@@ -4,7 +4,7 @@
 
 #include "gauge_paints.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 #include "ui/toolkit/platform.h"
 
 #include <QKeyEvent>
@@ -12,6 +12,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+// A window that counts the mouse presses that reach it.
+class PressCounter : public QWidget {
+    Q_OBJECT
+public:
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
 
 class ToolkitTest : public QObject {
     Q_OBJECT
@@ -46,18 +56,20 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, code);
         const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods), text);
-        const std::optional<char32_t> character = toolkit::Edit::character(&event);
+        const std::optional<char32_t> character = toolkit::FilteredLineEdit::character(&event);
         QCOMPARE(character ? int(*character) : -1, code);
     }
 
-    void gaugeStaysInItsRange() {
-        toolkit::Gauge gauge;
-        gauge.setProgress(99);
-        gauge.addProgress(1);
-        gauge.addProgress(1);
-        QCOMPARE(gauge.progress(), 100);
-        gauge.setProgress(-5);
-        QCOMPARE(gauge.progress(), 0);
+    void progressBarStepsStayInItsRange() {
+        toolkit::ThrottledProgressBar bar;
+        QCOMPARE(bar.value(), 0);
+        bar.setValue(99);
+        bar.addProgress(1);
+        bar.addProgress(1);
+        QCOMPARE(bar.value(), 100);
+        bar.setValue(1);
+        bar.addProgress(-5);
+        QCOMPARE(bar.value(), 0);
     }
 
     void gaugeRepaintsAtMostOncePerFrame_data() {
@@ -77,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, paintedWhileStepping);
         QWidget window;
         window.resize(200, 50);
-        auto* gauge = new toolkit::Gauge(&window);
+        auto* gauge = new toolkit::ThrottledProgressBar(&window);
         gauge->setGeometry(10, 10, 120, 9);
         gauge->setFrameInterval(std::chrono::nanoseconds(frameNs));
         GaugePaints paints(gauge);
@@ -89,7 +101,7 @@ private Q_SLOTS:
         // No events are processed between the steps, as in a scan.
         for (int i = 0; i < steps; ++i)
             gauge->addProgress(1);
-        QCOMPARE(gauge->progress(), std::min(steps, 100));
+        QCOMPARE(gauge->value(), std::min(steps, 100));
         QCOMPARE(paints.values(), paintedWhileStepping);
 
         // Asked before a box covers it, the screen catches up with the last value, once.
@@ -103,11 +115,11 @@ private Q_SLOTS:
     void pictureClickNeedsPressAndReleaseOverIt() {
         QWidget window;
         window.resize(200, 200);
-        auto* picture = new toolkit::Image(&window);
+        auto* picture = new toolkit::PictureWidget(&window);
         picture->setGeometry(0, 0, 100, 100);
         window.show();
-        QSignalSpy clicks(picture, &toolkit::Image::clicked);
-        QSignalSpy presses(picture, &toolkit::Image::mouseDown);
+        QSignalSpy clicks(picture, &toolkit::PictureWidget::clicked);
+        QSignalSpy presses(picture, &toolkit::PictureWidget::pressed);
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(clicks.count(), 1);
         QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));
@@ -119,87 +131,32 @@ private Q_SLOTS:
         QCOMPARE(presses.count(), 3);
     }
 
-    void labelDrawsWhatAPlainQLabelDraws_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("first prompt") << QStringLiteral("Введите номер:  ") << true;
-        QTest::newRow("checked prompt") << QStringLiteral("Введенный номерок:") << true;
-        QTest::newRow("Latin and digits") << QStringLiteral("AVATAR 0123456789") << false;
-        QTest::newRow("empty") << QString() << false;
-    }
-    void labelDrawsWhatAPlainQLabelDraws() {
-        QFETCH(QString, text);
-        QFETCH(bool, bold);
-        QWidget window;
-        window.resize(300, 60);
-        QPalette colours = window.palette();
-        colours.setColor(QPalette::Window, QColor(200, 220, 160));
-        colours.setColor(QPalette::WindowText, QColor(36, 44, 53));
-        window.setPalette(colours);
-        window.setAutoFillBackground(true);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(11);
-        font.setBold(bold);
-        window.setFont(font);
-        auto* ours = new toolkit::Label(&window);
-        ours->setGeometry(0, 0, 10, 21);
-        ours->setCaption(text);
-        QCOMPARE(ours->text(), text);
-        QCOMPARE(ours->width(), QFontMetrics(font).horizontalAdvance(text));
-        // Taller and wider than the text, so that where the text sits in the box shows too.
-        ours->resize(200, 21);
-        auto* qts = new QLabel(&window);
-        qts->setAttribute(Qt::WA_TranslucentBackground);
-        qts->setTextFormat(Qt::PlainText);
-        qts->setText(text);
-        qts->setGeometry(0, 30, 200, 21);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage drawn = window.grab().toImage();
-        QCOMPARE(drawn.copy(0, 0, 300, 21), drawn.copy(0, 30, 300, 21));
-    }
-
-    void buttonWithoutSkinLooksLikeAPushButton_data() {
-        QTest::addColumn<bool>("down");
+    // What the push button adds to QPushButton: Enter clicks it, and while disabled the mouse
+    // goes on to what lies beneath, where an enabled button keeps it.
+    void clickThroughButtonTakesEnterAndPassesPressesWhileDisabled_data() {
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<bool>("focused");
-        QTest::addColumn<bool>("pointedAt");
-        QTest::newRow("up") << false << true << false << false;
-        QTest::newRow("up, under the pointer") << false << true << false << true;
-        QTest::newRow("up, focused") << false << true << true << false;
-        QTest::newRow("down") << true << true << true << true;
-        QTest::newRow("disabled") << false << false << false << true;
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
     }
-    void buttonWithoutSkinLooksLikeAPushButton() {
-        QFETCH(bool, down);
+    void clickThroughButtonTakesEnterAndPassesPressesWhileDisabled() {
         QFETCH(bool, enabled);
-        QFETCH(bool, focused);
-        QFETCH(bool, pointedAt);
-        QWidget window;
+        PressCounter window;
         window.resize(200, 60);
-        auto* elsewhere = new QWidget(&window);
-        elsewhere->setGeometry(0, 0, 10, 10);
-        elsewhere->setFocusPolicy(Qt::StrongFocus);
-        auto* ours = new toolkit::Button(&window);
-        auto* qts = new QPushButton(&window);
-        int top = 10;
-        for (QAbstractButton* button :
-             {static_cast<QAbstractButton*>(ours), static_cast<QAbstractButton*>(qts)}) {
-            button->setText(QStringLiteral("Очистить"));
-            button->setGeometry(100, top, 59, 17);
-            button->setDown(down);
-            button->setEnabled(enabled);
-            top += 30;
-        }
+        auto* button = new toolkit::ClickThroughButton(&window);
+        button->setText(QStringLiteral("Очистить"));
+        button->setGeometry(100, 10, 59, 17);
+        button->setEnabled(enabled);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto look = [&](QAbstractButton* button) {
-            // Set rather than moved to: the pointer of the test platform is not to be relied on.
-            button->setAttribute(Qt::WA_UnderMouse, pointedAt);
-            (focused ? static_cast<QWidget*>(button) : elsewhere)->setFocus();
-            return button->grab().toImage();
-        };
-        QCOMPARE(look(ours), look(qts));
+        QSignalSpy clicks(button, &QAbstractButton::clicked);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(window.presses, enabled ? 0 : 1);
+        QCOMPARE(clicks.count(), enabled ? 1 : 0);
+        if (!enabled)
+            return;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(clicks.count(), 2);
     }
 
     // The names as the window managers set them on their check windows (_NET_WM_NAME).

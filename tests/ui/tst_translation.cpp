@@ -4,7 +4,7 @@
 
 #include "ui/main/main_window.h"
 #include "ui/toolkit/application.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -27,12 +27,16 @@ class TranslationTest : public QObject {
         return menu;
     }
 
+    static toolkit::FilteredLineEdit* seriesEdit(const MainWindow& window) {
+        return window.findChild<toolkit::FilteredLineEdit*>(QStringLiteral("seriesEdit"));
+    }
+
 private Q_SLOTS:
     void theFieldsEditMenuIsRussian() {
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QMenu* menu = openEditMenu(window.seriesEdit);
+        QMenu* menu = openEditMenu(seriesEdit(window));
         QVERIFY(menu != nullptr);
         QStringList items;
         const auto actions = menu->actions();
@@ -55,13 +59,13 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QGuiApplication::clipboard()->setText(QStringLiteral("аб 12"));
-        QMenu* menu = openEditMenu(window.seriesEdit);
+        QMenu* menu = openEditMenu(seriesEdit(window));
         QVERIFY(menu != nullptr);
-        QAction* paste = toolkit::Edit::pasteAction(menu);
+        QAction* paste = toolkit::FilteredLineEdit::pasteAction(menu);
         QVERIFY(paste != nullptr);
         paste->trigger();
         menu->close();
-        QCOMPARE(window.seriesEdit->text(), QStringLiteral("АБ"));
+        QCOMPARE(seriesEdit(window)->text(), QStringLiteral("АБ"));
     }
 };
 

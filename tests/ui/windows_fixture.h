@@ -7,20 +7,93 @@
 #include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/controls.h"
 #include "ui/toolkit/desktop.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
+#include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/message_box.h"
+#include "ui/toolkit/skin_manager.h"
+#include "ui/toolkit/tray_icon.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
+
+// The main window's controls and helpers, found as a test of the finished window finds them: by
+// their object names. A control that is missing or of another class stops the test run.
+template <typename T> T* namedChild(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("the window has no %s of the expected class", name);
+    return found;
+}
+
+struct MainControls {
+    explicit MainControls(const MainWindow* window)
+        : backgroundPicture(namedChild<toolkit::PictureWidget>(window, "backgroundPicture")),
+          titlePicture(namedChild<toolkit::PictureWidget>(window, "titlePicture")),
+          promptLabel(namedChild<QLabel>(window, "promptLabel")),
+          seriesEdit(namedChild<toolkit::FilteredLineEdit>(window, "seriesEdit")),
+          digitsEdit(namedChild<toolkit::FilteredLineEdit>(window, "digitsEdit")),
+          resultEdit(namedChild<toolkit::FilteredLineEdit>(window, "resultEdit")),
+          okButton(namedChild<toolkit::ClickThroughButton>(window, "okButton")),
+          clearButton(namedChild<toolkit::ClickThroughButton>(window, "clearButton")),
+          progressGauge(namedChild<toolkit::ThrottledProgressBar>(window, "progressGauge")),
+          aboutButton(namedChild<QToolButton>(window, "aboutButton")),
+          webSiteButton(namedChild<QToolButton>(window, "webSiteButton")),
+          helpButton(namedChild<QToolButton>(window, "helpButton")),
+          minimizeButton(namedChild<QToolButton>(window, "minimizeButton")),
+          exitButton(namedChild<QToolButton>(window, "exitButton")),
+          aboutItem(namedChild<QAction>(window, "aboutItem")),
+          helpItem(namedChild<QAction>(window, "helpItem")),
+          webSiteItem(namedChild<QAction>(window, "webSiteItem")),
+          minimizeItem(namedChild<QAction>(window, "minimizeItem")),
+          menuSeparator(namedChild<QAction>(window, "menuSeparator")),
+          exitItem(namedChild<QAction>(window, "exitItem")),
+          skinManager(namedChild<toolkit::SkinManager>(window, "skinManager")),
+          skinProvider(namedChild<toolkit::SkinProvider>(window, "skinProvider")),
+          hintManager(namedChild<toolkit::HintManager>(window, "hintManager")),
+          trayIcon(namedChild<toolkit::TrayIcon>(window, "trayIcon")) {}
+
+    toolkit::PictureWidget* backgroundPicture;
+    toolkit::PictureWidget* titlePicture;
+    QLabel* promptLabel;
+    toolkit::FilteredLineEdit* seriesEdit;
+    toolkit::FilteredLineEdit* digitsEdit;
+    toolkit::FilteredLineEdit* resultEdit;
+    toolkit::ClickThroughButton* okButton;
+    toolkit::ClickThroughButton* clearButton;
+    toolkit::ThrottledProgressBar* progressGauge;
+    QToolButton* aboutButton;
+    QToolButton* webSiteButton;
+    QToolButton* helpButton;
+    QToolButton* minimizeButton;
+    QToolButton* exitButton;
+    QAction* aboutItem;
+    QAction* helpItem;
+    QAction* webSiteItem;
+    QAction* minimizeItem;
+    QAction* menuSeparator;
+    QAction* exitItem;
+    toolkit::SkinManager* skinManager;
+    toolkit::SkinProvider* skinProvider;
+    toolkit::HintManager* hintManager;
+    toolkit::TrayIcon* trayIcon;
+};
+
+inline MainControls ui(const MainWindow* window) {
+    return MainControls(window);
+}
 
 // The windows of one run, built as start-up builds them, in a scratch current directory.
 class Windows {

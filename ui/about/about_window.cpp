@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : toolkit::FramelessWindow(parent) {
     setObjectName(QStringLiteral("aboutWindow"));
     // A window of its own that takes no place in the task list and is not kept above the main
     // window: activating the main window brings that one in front.
@@ -24,12 +24,12 @@ AboutWindow::AboutWindow(QWidget* parent) : toolkit::Form(parent) {
     setAccessibleName(QStringLiteral("О программе"));
     setAccessibleDescription(shownText);
 
-    picture = new toolkit::Image(this);
+    picture = new toolkit::PictureWidget(this);
     picture->setObjectName(QStringLiteral("picture"));
     // Named, it is no decoration: the pointer on it hears what it says.
     picture->setAccessibleName(shownText);
     picture->setGeometry(0, 0, 349, 198);
-    connect(picture, &toolkit::Image::clicked, this, &AboutWindow::dismiss);
+    connect(picture, &toolkit::PictureWidget::clicked, this, &AboutWindow::dismiss);
 }
 
 void AboutWindow::firstShown() {
@@ -41,7 +41,7 @@ void AboutWindow::changeEvent(QEvent* event) {
     // Qt gives an activated window the focus only through a control; this one has none.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && focusWidget() == nullptr)
         setFocus(Qt::ActiveWindowFocusReason);
-    toolkit::Form::changeEvent(event);
+    toolkit::FramelessWindow::changeEvent(event);
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent* event) {
@@ -59,7 +59,7 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    toolkit::Form::keyPressEvent(event);
+    toolkit::FramelessWindow::keyPressEvent(event);
 }
 
 void AboutWindow::dismiss() {

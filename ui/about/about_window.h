@@ -1,20 +1,20 @@
 #pragma once
 
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/frameless_window.h"
 
 namespace toolkit {
-class Image;
+class PictureWidget;
 }
 
 // The About window: one picture, shown until it is clicked or Escape, Enter or Space is pressed.
 // It knows nothing of the window that opened it; either way hides it and reports the dismissal
 // through dismissed().
-class AboutWindow : public toolkit::Form {
+class AboutWindow : public toolkit::FramelessWindow {
     Q_OBJECT
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
-    toolkit::Image* picture;
+    toolkit::PictureWidget* picture;
 
 Q_SIGNALS:
     // The user clicked or keyed the window away; it is already hidden.

@@ -18,7 +18,8 @@ namespace {
 
 class WindowCheckHost : public CheckHost {
 public:
-    WindowCheckHost(const QString& number, toolkit::Gauge& gauge) : number_(number), gauge_(gauge) {}
+    WindowCheckHost(const QString& number, toolkit::ThrottledProgressBar& gauge)
+        : number_(number), gauge_(gauge) {}
 
     void advanceGauge() override { gauge_.addProgress(1); }
 
@@ -56,12 +57,12 @@ private:
     void showFinalProgress() { gauge_.paintPending(); }
 
     QString number_;
-    toolkit::Gauge& gauge_;
+    toolkit::ThrottledProgressBar& gauge_;
 };
 
 } // namespace
 
 void MainWindow::runCheck(const QString& number) {
-    WindowCheckHost host(number, *progressGauge);
+    WindowCheckHost host(number, *progressGauge_);
     bankolt::runCheck(workingFile_, numberList(), utf8ToCp1251(number.toStdString()), host);
 }

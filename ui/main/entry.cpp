@@ -4,7 +4,9 @@
 #include "ui/main/main_window.h"
 #include "ui/main/texts.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
+
+#include <QLabel>
 
 using namespace bankolt;
 
@@ -25,7 +27,7 @@ unsigned char windowsCode(char32_t character) {
 } // namespace
 
 void MainWindow::filterSeriesKey(char32_t character) {
-    seriesEdit->setReadOnly(windowsCode(character) < kLowercaseA);
+    seriesEdit_->setReadOnly(windowsCode(character) < kLowercaseA);
 }
 
 bool MainWindow::isSeriesLetter(char32_t character) {
@@ -43,11 +45,11 @@ bool MainWindow::isDigit(char32_t character) {
 }
 
 void MainWindow::seriesChanged() {
-    if (seriesEdit->text().size() == 2) {
-        digitsEdit->setEnabled(true);
-        digitsEdit->setFocus(Qt::OtherFocusReason);
+    if (seriesEdit_->text().size() == 2) {
+        digitsEdit_->setEnabled(true);
+        digitsEdit_->setFocus(Qt::OtherFocusReason);
     } else {
-        seriesEdit->setFocus(Qt::OtherFocusReason);
+        seriesEdit_->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -57,42 +59,48 @@ void MainWindow::filterDigitsKey(char32_t character) {
         checkEnteredNumber();
         return;
     }
-    digitsEdit->setReadOnly(!isDigit(character));
+    digitsEdit_->setReadOnly(!isDigit(character));
 }
 
 void MainWindow::digitsChanged() {
-    okButton->setEnabled(true);
+    okButton_->setEnabled(true);
+}
+
+void MainWindow::setPrompt(const char16_t* prompt) {
+    const QString text = QString::fromUtf16(prompt);
+    promptLabel_->setText(text);
+    promptLabel_->resize(promptLabel_->fontMetrics().horizontalAdvance(text), promptLabel_->height());
 }
 
 void MainWindow::checkEnteredNumber() {
-    okButton->setEnabled(false);
+    okButton_->setEnabled(false);
     runCheck(enteredNumber());
-    resultEdit->show();
-    resultEdit->setText(enteredNumber());
-    promptLabel->setCaption(QString::fromUtf16(texts::kPromptChecked));
-    promptLabel->setBuddy(resultEdit);
-    clearButton->setFocus(Qt::OtherFocusReason);
+    resultEdit_->show();
+    resultEdit_->setText(enteredNumber());
+    setPrompt(texts::kPromptChecked);
+    promptLabel_->setBuddy(resultEdit_);
+    clearButton_->setFocus(Qt::OtherFocusReason);
     // The result field covers the entry fields. Hidden beneath it, rather than only covered, they
     // are no Tab stops and nothing a screen reader finds until Clear brings them back. Hidden
     // once the focus has left them, so it never passes through another control on its way.
-    seriesEdit->hide();
-    digitsEdit->hide();
+    seriesEdit_->hide();
+    digitsEdit_->hide();
 }
 
 void MainWindow::clearEntry() {
     // Back before anything gives them the focus.
-    seriesEdit->show();
-    digitsEdit->show();
-    seriesEdit->setText(QString());
-    digitsEdit->setText(QString());
-    promptLabel->setCaption(QString::fromUtf16(texts::kPromptCleared));
-    promptLabel->setBuddy(seriesEdit);
-    resultEdit->hide();
-    progressGauge->setProgress(0);
-    okButton->setEnabled(false);
-    digitsEdit->setEnabled(false);
+    seriesEdit_->show();
+    digitsEdit_->show();
+    seriesEdit_->setText(QString());
+    digitsEdit_->setText(QString());
+    setPrompt(texts::kPromptCleared);
+    promptLabel_->setBuddy(seriesEdit_);
+    resultEdit_->hide();
+    progressGauge_->setValue(0);
+    okButton_->setEnabled(false);
+    digitsEdit_->setEnabled(false);
 }
 
 QString MainWindow::enteredNumber() const {
-    return seriesEdit->text() + digitsEdit->text();
+    return seriesEdit_->text() + digitsEdit_->text();
 }

@@ -8,17 +8,17 @@
 #include "ui/main/texts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
-#include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/tray_icon.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QToolButton>
 #include <QWindow>
 
 #include <filesystem>
@@ -40,7 +40,7 @@ QFont windowFont(bool bold = false) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : toolkit::Form(parent) {
+MainWindow::MainWindow(QWidget* parent) : toolkit::FramelessWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QString::fromUtf16(texts::kMainCaption));
     // No title bar shows the caption; the task list shows the application's title instead.
@@ -72,47 +72,51 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls() {
     const QCursor drag = pictures::dragCursor();
 
-    backgroundPicture = new toolkit::Image(this);
-    backgroundPicture->setObjectName(QStringLiteral("backgroundPicture"));
-    backgroundPicture->setAutoSize(true);
-    backgroundPicture->setPicture(pictures::background());
-    backgroundPicture->move(layout::kBackground);
-    backgroundPicture->setCursor(drag);
+    backgroundPicture_ = new toolkit::PictureWidget(this);
+    backgroundPicture_->setObjectName(QStringLiteral("backgroundPicture"));
+    backgroundPicture_->setAutoSize(true);
+    backgroundPicture_->setPicture(pictures::background());
+    backgroundPicture_->move(layout::kBackground);
+    backgroundPicture_->setCursor(drag);
 
-    promptLabel = new toolkit::Label(this);
-    promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    promptLabel->setFont(windowFont(true));
-    QPalette labelColours = promptLabel->palette();
+    promptLabel_ = new QLabel(this);
+    promptLabel_->setObjectName(QStringLiteral("promptLabel"));
+    promptLabel_->setTextFormat(Qt::PlainText);
+    promptLabel_->setFont(windowFont(true));
+    QPalette labelColours = promptLabel_->palette();
     labelColours.setColor(QPalette::WindowText, QColor(36, 44, 53));
-    promptLabel->setPalette(labelColours);
-    promptLabel->setGeometry(layout::kPrompt);
-    promptLabel->setCaption(QString::fromUtf16(texts::kPromptInitial));
-    promptLabel->setCursor(drag);
+    promptLabel_->setPalette(labelColours);
+    promptLabel_->setGeometry(layout::kPrompt);
+    setPrompt(texts::kPromptInitial);
+    promptLabel_->setCursor(drag);
 
-    progressGauge = new toolkit::Gauge(this);
-    progressGauge->setObjectName(QStringLiteral("progressGauge"));
-    progressGauge->setGeometry(layout::kGauge);
-    progressGauge->setToolTip(QStringLiteral("Прогресс сверки с базой номеров"));
-    progressGauge->setAccessibleName(QStringLiteral("Прогресс"));
-    progressGauge->setAccessibleDescription(progressGauge->toolTip());
-    progressGauge->setCursor(drag);
+    progressGauge_ = new toolkit::ThrottledProgressBar(this);
+    progressGauge_->setObjectName(QStringLiteral("progressGauge"));
+    progressGauge_->setGeometry(layout::kGauge);
+    progressGauge_->setToolTip(QString::fromUtf16(texts::kProgressHint));
+    progressGauge_->setAccessibleName(QString::fromUtf16(texts::kProgressName));
+    progressGauge_->setAccessibleDescription(progressGauge_->toolTip());
+    progressGauge_->setCursor(drag);
 
     struct Side {
-        toolkit::SpeedButton** button;
+        QToolButton** button;
         const char* name;
         const char16_t* caption;
         const char16_t* hint;
     };
     const Side sides[] = {
-        {&aboutButton, "aboutButton", u"О Программе", u"О Программе"},
-        {&webSiteButton, "webSiteButton", u" На Сайт ", u"Перейти на сайт"},
-        {&helpButton, "helpButton", u" Справка ", u"Показать справку"},
-        {&minimizeButton, "minimizeButton", u" Свернуть ", u"Свернуть приложение"},
-        {&exitButton, "exitButton", u" Выход ", u"Выйти из программы"},
+        {&aboutButton_, "aboutButton", texts::kAboutCaption, texts::kAboutHint},
+        {&webSiteButton_, "webSiteButton", texts::kWebSiteCaption, texts::kWebSiteHint},
+        {&helpButton_, "helpButton", texts::kHelpCaption, texts::kHelpHint},
+        {&minimizeButton_, "minimizeButton", texts::kMinimizeCaption, texts::kMinimizeHint},
+        {&exitButton_, "exitButton", texts::kExitCaption, texts::kExitHint},
     };
     int index = 0;
     for (const Side& side : sides) {
-        auto* button = new toolkit::SpeedButton(this);
+        auto* button = new QToolButton(this);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Clicked with the mouse only, like the menu's items that do the same.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setObjectName(QString::fromLatin1(side.name));
         button->setText(QString::fromUtf16(side.caption));
         button->setToolTip(QString::fromUtf16(side.hint));
@@ -121,133 +125,122 @@ void MainWindow::createControls() {
         *side.button = button;
     }
 
-    titlePicture = new toolkit::Image(this);
-    titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    titlePicture->setGeometry(layout::kTitle);
-    titlePicture->setCentered(true);
-    titlePicture->setPicture(pictures::title());
+    titlePicture_ = new toolkit::PictureWidget(this);
+    titlePicture_->setObjectName(QStringLiteral("titlePicture"));
+    titlePicture_->setGeometry(layout::kTitle);
+    titlePicture_->setCentered(true);
+    titlePicture_->setPicture(pictures::title());
 
-    auto makeButton = [&](const char* name, const QString& caption, const QString& hint, QRect place) {
-        auto* button = new toolkit::Button(this);
+    auto makeButton = [&](const char* name, const char16_t* caption, const char16_t* hint, QRect place) {
+        auto* button = new toolkit::ClickThroughButton(this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(caption);
-        button->setToolTip(hint);
-        button->setAccessibleDescription(hint);
+        button->setText(QString::fromUtf16(caption));
+        button->setToolTip(QString::fromUtf16(hint));
+        button->setAccessibleDescription(button->toolTip());
         button->setGeometry(place);
         button->setCursor(drag);
         return button;
     };
-    okButton = makeButton("okButton", QStringLiteral("OK"), QStringLiteral("Нажми и проверь!"), layout::kOk);
-    okButton->setEnabled(false);
-    clearButton = makeButton("clearButton", QStringLiteral("Очистить"), QStringLiteral("Очистка полей ввода"),
-                             layout::kClear);
+    okButton_ = makeButton("okButton", texts::kOkCaption, texts::kOkHint, layout::kOk);
+    okButton_->setEnabled(false);
+    clearButton_ = makeButton("clearButton", texts::kClearCaption, texts::kClearHint, layout::kClear);
 
-    auto makeEdit = [&](const char* name, QRect place, const QString& hint, const QString& accessibleName) {
-        auto* edit = new toolkit::Edit(this);
+    auto makeEdit = [&](const char* name, QRect place, const char16_t* hint, const char16_t* accessibleName) {
+        auto* edit = new toolkit::FilteredLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setGeometry(place);
         edit->setFont(windowFont(true));
-        edit->setToolTip(hint);
-        edit->setAccessibleName(accessibleName);
-        edit->setAccessibleDescription(hint);
+        edit->setToolTip(QString::fromUtf16(hint));
+        edit->setAccessibleName(QString::fromUtf16(accessibleName));
+        edit->setAccessibleDescription(edit->toolTip());
         edit->setContextMenuPolicy(Qt::DefaultContextMenu);
         edit->setCursor(drag);
         return edit;
     };
-    // QLineEdit lays its empty text out in the application's font while it is being built, before
-    // it takes on this window's. With the window's font standing in as the application's for that
-    // moment, the desktop's font, which nothing on this window shows, is not loaded at start-up
-    // at all. QGuiApplication's setter, unlike QApplication's, leaves the per-class fonts of
-    // menus and message boxes as the desktop set them.
-    const QFont desktopFont = QGuiApplication::font();
-    QGuiApplication::setFont(font());
-    seriesEdit = makeEdit("seriesEdit", layout::kSeries, QStringLiteral("Вводим две буковки"),
-                          QStringLiteral("Серия"));
-    seriesEdit->setUpperCase(true);
-    seriesEdit->setAccepted(isSeriesLetter);
-    seriesEdit->setMaxLength(2);
-    seriesEdit->setRefusalNotice(QString::fromUtf16(texts::kSeriesRefused));
-    seriesEdit->setShownRefusal(isCapitalLetter, QString::fromUtf16(texts::kCapitalRefused));
-    digitsEdit =
-        makeEdit("digitsEdit", layout::kDigits, QStringLiteral("Вводим циферки"), QStringLiteral("Цифры"));
-    digitsEdit->setAccepted(isDigit);
-    digitsEdit->setMaxLength(8);
-    digitsEdit->setEnabled(false);
-    digitsEdit->setRefusalNotice(QString::fromUtf16(texts::kDigitsRefused));
-    digitsEdit->setSpelledOut(true);
-    resultEdit = makeEdit("resultEdit", layout::kResult, QStringLiteral("Последний введенный номерок"),
-                          QStringLiteral("Введенный номерок"));
-    resultEdit->setReadOnly(true);
-    resultEdit->setSpelledOut(true);
-    resultEdit->hide();
-    QGuiApplication::setFont(desktopFont);
-    promptLabel->setBuddy(seriesEdit);
+    seriesEdit_ = makeEdit("seriesEdit", layout::kSeries, texts::kSeriesHint, texts::kSeriesName);
+    seriesEdit_->setUpperCase(true);
+    seriesEdit_->setAccepted(isSeriesLetter);
+    seriesEdit_->setMaxLength(2);
+    seriesEdit_->setRefusalNotice(QString::fromUtf16(texts::kSeriesRefused));
+    seriesEdit_->setShownRefusal(isCapitalLetter, QString::fromUtf16(texts::kCapitalRefused));
+    digitsEdit_ = makeEdit("digitsEdit", layout::kDigits, texts::kDigitsHint, texts::kDigitsName);
+    digitsEdit_->setAccepted(isDigit);
+    digitsEdit_->setMaxLength(8);
+    digitsEdit_->setEnabled(false);
+    digitsEdit_->setRefusalNotice(QString::fromUtf16(texts::kDigitsRefused));
+    digitsEdit_->setSpelledOut(true);
+    resultEdit_ = makeEdit("resultEdit", layout::kResult, texts::kResultHint, texts::kResultName);
+    resultEdit_->setReadOnly(true);
+    resultEdit_->setSpelledOut(true);
+    resultEdit_->hide();
+    promptLabel_->setBuddy(seriesEdit_);
 
     // Tab order: OK, Clear, series, digits, result.
-    setTabOrder(okButton, clearButton);
-    setTabOrder(clearButton, seriesEdit);
-    setTabOrder(seriesEdit, digitsEdit);
-    setTabOrder(digitsEdit, resultEdit);
+    setTabOrder(okButton_, clearButton_);
+    setTabOrder(clearButton_, seriesEdit_);
+    setTabOrder(seriesEdit_, digitsEdit_);
+    setTabOrder(digitsEdit_, resultEdit_);
 }
 
 void MainWindow::createMenuItems() {
-    auto item = [this](const char* name, const QString& caption) {
-        auto* action = new QAction(caption, this);
+    auto item = [this](const char* name, const char16_t* caption) {
+        auto* action = new QAction(QString::fromUtf16(caption), this);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    aboutItem = item("aboutItem", QStringLiteral("О программе"));
-    helpItem = item("helpItem", QStringLiteral("Справка"));
-    webSiteItem = item("webSiteItem", QStringLiteral("На сайт"));
-    minimizeItem = item("minimizeItem", QStringLiteral("Свернуть "));
-    menuSeparator = new QAction(this);
-    menuSeparator->setSeparator(true);
-    menuSeparator->setObjectName(QStringLiteral("menuSeparator"));
-    exitItem = item("exitItem", QStringLiteral("Выход"));
+    aboutItem_ = item("aboutItem", texts::kAboutItem);
+    helpItem_ = item("helpItem", texts::kHelpItem);
+    webSiteItem_ = item("webSiteItem", texts::kWebSiteItem);
+    minimizeItem_ = item("minimizeItem", texts::kMinimizeItem);
+    menuSeparator_ = new QAction(this);
+    menuSeparator_->setSeparator(true);
+    menuSeparator_->setObjectName(QStringLiteral("menuSeparator"));
+    exitItem_ = item("exitItem", texts::kExitItem);
 }
 
 QMenu* MainWindow::popupMenu() {
     if (popupMenu_ == nullptr) {
         popupMenu_ = new QMenu(this);
         // Nothing shows it; a screen reader names the menu by it when the keyboard enters it.
-        popupMenu_->setAccessibleName(QStringLiteral("Команды"));
+        popupMenu_->setAccessibleName(QString::fromUtf16(texts::kMenuName));
         popupMenu_->setObjectName(QStringLiteral("popupMenu"));
-        popupMenu_->addActions({aboutItem, helpItem, webSiteItem, minimizeItem, menuSeparator, exitItem});
+        popupMenu_->addActions(
+            {aboutItem_, helpItem_, webSiteItem_, minimizeItem_, menuSeparator_, exitItem_});
         // Skinned now rather than when shown: the size it opens at depends on the skin.
-        if (skinManager->active())
-            skinManager->skinMenu(popupMenu_);
+        if (skinManager_->active())
+            skinManager_->skinMenu(popupMenu_);
     }
     return popupMenu_;
 }
 
 void MainWindow::createLook() {
-    skinManager = new toolkit::SkinManager(this);
-    skinProvider = new toolkit::SkinProvider(this, QStringLiteral("FORM"), skinManager);
-    hintManager = new toolkit::HintManager(skinManager, this);
-    trayIcon = new toolkit::TrayIcon(pictures::trayIcon(), toolkit::title(), this);
+    skinManager_ = new toolkit::SkinManager(this);
+    skinProvider_ = new toolkit::SkinProvider(this, QStringLiteral("FORM"), skinManager_);
+    hintManager_ = new toolkit::HintManager(skinManager_, this);
+    trayIcon_ = new toolkit::TrayIcon(pictures::trayIcon(), toolkit::title(), this);
 }
 
 void MainWindow::connectCommands() {
-    connect(backgroundPicture, &toolkit::Image::mouseDown, this,
+    connect(backgroundPicture_, &toolkit::PictureWidget::pressed, this,
             [this](Qt::MouseButton button) { startWindowDrag(button); });
-    connect(seriesEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterSeriesKey);
-    connect(seriesEdit, &toolkit::Edit::changed, this, &MainWindow::seriesChanged);
-    connect(seriesEdit, &toolkit::Edit::refusalShown, this,
-            [this](const QString& notice) { hintManager->showNotice(seriesEdit, notice); });
-    connect(digitsEdit, &toolkit::Edit::characterKey, this, &MainWindow::filterDigitsKey);
-    connect(digitsEdit, &toolkit::Edit::changed, this, &MainWindow::digitsChanged);
-    connect(okButton, &toolkit::Button::clicked, this, &MainWindow::checkEnteredNumber);
-    connect(clearButton, &toolkit::Button::clicked, this, &MainWindow::clearEntry);
-    connect(aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
-    connect(webSiteButton, &QAbstractButton::clicked, this, &MainWindow::openWebSite);
-    connect(helpButton, &QAbstractButton::clicked, this, &MainWindow::showHelp);
-    connect(minimizeButton, &QAbstractButton::clicked, this, &MainWindow::minimizeWindows);
-    connect(exitButton, &QAbstractButton::clicked, this, &MainWindow::exitProgram);
-    connect(aboutItem, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(helpItem, &QAction::triggered, this, &MainWindow::showHelp);
-    connect(webSiteItem, &QAction::triggered, this, &MainWindow::openWebSite);
-    connect(minimizeItem, &QAction::triggered, this, &MainWindow::minimizeWindows);
-    connect(exitItem, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(seriesEdit_, &toolkit::FilteredLineEdit::characterKey, this, &MainWindow::filterSeriesKey);
+    connect(seriesEdit_, &toolkit::FilteredLineEdit::changed, this, &MainWindow::seriesChanged);
+    connect(seriesEdit_, &toolkit::FilteredLineEdit::refusalShown, this,
+            [this](const QString& notice) { hintManager_->showNotice(seriesEdit_, notice); });
+    connect(digitsEdit_, &toolkit::FilteredLineEdit::characterKey, this, &MainWindow::filterDigitsKey);
+    connect(digitsEdit_, &toolkit::FilteredLineEdit::changed, this, &MainWindow::digitsChanged);
+    connect(okButton_, &toolkit::ClickThroughButton::clicked, this, &MainWindow::checkEnteredNumber);
+    connect(clearButton_, &toolkit::ClickThroughButton::clicked, this, &MainWindow::clearEntry);
+    connect(aboutButton_, &QAbstractButton::clicked, this, &MainWindow::showAbout);
+    connect(webSiteButton_, &QAbstractButton::clicked, this, &MainWindow::openWebSite);
+    connect(helpButton_, &QAbstractButton::clicked, this, &MainWindow::showHelp);
+    connect(minimizeButton_, &QAbstractButton::clicked, this, &MainWindow::minimizeWindows);
+    connect(exitButton_, &QAbstractButton::clicked, this, &MainWindow::exitProgram);
+    connect(aboutItem_, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(helpItem_, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(webSiteItem_, &QAction::triggered, this, &MainWindow::openWebSite);
+    connect(minimizeItem_, &QAction::triggered, this, &MainWindow::minimizeWindows);
+    connect(exitItem_, &QAction::triggered, this, &MainWindow::exitProgram);
 
     // The keys a Linux desktop gives its menus: F10 opens the commands from wherever the focus
     // is, the entry fields included, whose own menu is for editing; Shift+F10, like the menu key,
@@ -286,7 +279,7 @@ void MainWindow::setAboutWindow(AboutWindow* about) {
 
 void MainWindow::firstShown() {
     repaint();
-    seriesEdit->setFocus(Qt::OtherFocusReason);
+    seriesEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::startWindowDrag(Qt::MouseButton button) {
@@ -308,7 +301,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // Opened from the keyboard, the menu starts on its first item, so that the keyboard and a
     // screen reader are inside the menu at once.
     if (event->reason() == QContextMenuEvent::Keyboard)
-        menu->setActiveAction(aboutItem);
+        menu->setActiveAction(aboutItem_);
     event->accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/working_file.h"
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/frameless_window.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,25 +10,25 @@
 
 class AboutWindow;
 class QAction;
+class QLabel;
 class QMenu;
+class QToolButton;
 
 namespace toolkit {
-class Button;
-class Edit;
-class Gauge;
-class Image;
+class ClickThroughButton;
+class FilteredLineEdit;
+class ThrottledProgressBar;
+class PictureWidget;
 class HintManager;
-class Label;
 class SkinManager;
 class SkinProvider;
-class SpeedButton;
 class TrayIcon;
 } // namespace toolkit
 
 // The main window: a borderless banknote picture with the number entry, the progress gauge and
 // the side buttons on it. The number is typed as two series letters and up to eight digits; OK
 // or Enter checks it against the working file, Clear starts over.
-class MainWindow : public toolkit::Form {
+class MainWindow : public toolkit::FramelessWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -45,34 +45,9 @@ public:
     // Owned by the caller, who keeps it alive as long as this window.
     void setAboutWindow(AboutWindow* about);
 
-    // The controls, reached by the widget tests.
-    toolkit::Image* backgroundPicture;
-    toolkit::Image* titlePicture;
-    toolkit::Label* promptLabel;
-    toolkit::Edit* seriesEdit;
-    toolkit::Edit* digitsEdit;
-    toolkit::Edit* resultEdit;
-    toolkit::Button* okButton;
-    toolkit::Button* clearButton;
-    toolkit::Gauge* progressGauge;
-    toolkit::SpeedButton* aboutButton;
-    toolkit::SpeedButton* webSiteButton;
-    toolkit::SpeedButton* helpButton;
-    toolkit::SpeedButton* minimizeButton;
-    toolkit::SpeedButton* exitButton;
     // The pop-up menu, built the first time it is asked for: nothing on the first frame needs it.
     // Its items exist from the start.
     QMenu* popupMenu();
-    QAction* aboutItem;
-    QAction* helpItem;
-    QAction* webSiteItem;
-    QAction* minimizeItem;
-    QAction* menuSeparator;
-    QAction* exitItem;
-    toolkit::SkinManager* skinManager;
-    toolkit::SkinProvider* skinProvider;
-    toolkit::HintManager* hintManager;
-    toolkit::TrayIcon* trayIcon;
 
 protected:
     void firstShown() override;
@@ -97,6 +72,8 @@ private:
     static bool isDigit(char32_t character);
     // A Russian capital, which the series refuses: typed with Shift or Caps Lock.
     static bool isCapitalLetter(char32_t character);
+    // The prompt above the fields, as wide as all of its text, trailing blanks included.
+    void setPrompt(const char16_t* prompt);
     void checkEnteredNumber();
     void clearEntry();
     // Series letters followed by digits, as the fields hold them.
@@ -119,6 +96,31 @@ private:
     // A press on the background picture drags the window.
     void startWindowDrag(Qt::MouseButton button);
 
+    // The controls, each named by its object name, by which the tests find them too.
+    toolkit::PictureWidget* backgroundPicture_ = nullptr;
+    toolkit::PictureWidget* titlePicture_ = nullptr;
+    QLabel* promptLabel_ = nullptr;
+    toolkit::FilteredLineEdit* seriesEdit_ = nullptr;
+    toolkit::FilteredLineEdit* digitsEdit_ = nullptr;
+    toolkit::FilteredLineEdit* resultEdit_ = nullptr;
+    toolkit::ClickThroughButton* okButton_ = nullptr;
+    toolkit::ClickThroughButton* clearButton_ = nullptr;
+    toolkit::ThrottledProgressBar* progressGauge_ = nullptr;
+    QToolButton* aboutButton_ = nullptr;
+    QToolButton* webSiteButton_ = nullptr;
+    QToolButton* helpButton_ = nullptr;
+    QToolButton* minimizeButton_ = nullptr;
+    QToolButton* exitButton_ = nullptr;
+    QAction* aboutItem_ = nullptr;
+    QAction* helpItem_ = nullptr;
+    QAction* webSiteItem_ = nullptr;
+    QAction* minimizeItem_ = nullptr;
+    QAction* menuSeparator_ = nullptr;
+    QAction* exitItem_ = nullptr;
+    toolkit::SkinManager* skinManager_ = nullptr;
+    toolkit::SkinProvider* skinProvider_ = nullptr;
+    toolkit::HintManager* hintManager_ = nullptr;
+    toolkit::TrayIcon* trayIcon_ = nullptr;
     std::string workingFile_;
     bankolt::FileIdentity writtenFile_;
     QPointer<AboutWindow> about_;

@@ -26,6 +26,41 @@ inline constexpr char16_t kPromptInitial[] = u"Введите номер:  ";
 inline constexpr char16_t kPromptCleared[] = u"Введите номер: ";
 inline constexpr char16_t kPromptChecked[] = u"Введенный номерок:";
 
+// The controls' captions, hints (shown under the pointer, and a screen reader's description)
+// and the names a screen reader gives the controls that show no caption.
+inline constexpr char16_t kAboutCaption[] = u"О Программе";
+inline constexpr char16_t kAboutHint[] = u"О Программе";
+inline constexpr char16_t kWebSiteCaption[] = u" На Сайт ";
+inline constexpr char16_t kWebSiteHint[] = u"Перейти на сайт";
+inline constexpr char16_t kHelpCaption[] = u" Справка ";
+inline constexpr char16_t kHelpHint[] = u"Показать справку";
+inline constexpr char16_t kMinimizeCaption[] = u" Свернуть ";
+inline constexpr char16_t kMinimizeHint[] = u"Свернуть приложение";
+inline constexpr char16_t kExitCaption[] = u" Выход ";
+inline constexpr char16_t kExitHint[] = u"Выйти из программы";
+
+inline constexpr char16_t kOkCaption[] = u"OK";
+inline constexpr char16_t kOkHint[] = u"Нажми и проверь!";
+inline constexpr char16_t kClearCaption[] = u"Очистить";
+inline constexpr char16_t kClearHint[] = u"Очистка полей ввода";
+
+inline constexpr char16_t kSeriesName[] = u"Серия";
+inline constexpr char16_t kSeriesHint[] = u"Вводим две буковки";
+inline constexpr char16_t kDigitsName[] = u"Цифры";
+inline constexpr char16_t kDigitsHint[] = u"Вводим циферки";
+inline constexpr char16_t kResultName[] = u"Введенный номерок";
+inline constexpr char16_t kResultHint[] = u"Последний введенный номерок";
+inline constexpr char16_t kProgressName[] = u"Прогресс";
+inline constexpr char16_t kProgressHint[] = u"Прогресс сверки с базой номеров";
+
+// The pop-up menu: its items, and the name a screen reader gives the menu, which nothing shows.
+inline constexpr char16_t kAboutItem[] = u"О программе";
+inline constexpr char16_t kHelpItem[] = u"Справка";
+inline constexpr char16_t kWebSiteItem[] = u"На сайт";
+inline constexpr char16_t kMinimizeItem[] = u"Свернуть ";
+inline constexpr char16_t kExitItem[] = u"Выход";
+inline constexpr char16_t kMenuName[] = u"Команды";
+
 // What the entry fields tell of a key they refuse. A capital letter is a Russian letter typed the
 // wrong way, and the notice says how to type it.
 inline constexpr char16_t kSeriesRefused[] = u"Не принято. Только русские буквы";

@@ -2,8 +2,8 @@
 
 #include "ui/toolkit/accessible_interfaces.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/edit.h"
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/filtered_line_edit.h"
+#include "ui/toolkit/frameless_window.h"
 #include "ui/toolkit/hint_manager.h"
 
 #include <QAccessibleObject>
@@ -17,63 +17,13 @@ namespace toolkit {
 
 namespace {
 
-class AccessibleGauge : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit AccessibleGauge(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return QString::number(gauge()->progress()) + u'%';
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return gauge()->progress(); }
-    // The user cannot move a progress bar.
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return gauge()->maximum(); }
-    QVariant minimumValue() const override { return gauge()->minimum(); }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    Gauge* gauge() const { return static_cast<Gauge*>(widget()); }
-};
-
-// What a plain-text QLabel tells assistive technology: static text, named by its text, that is
-// the label of its buddy.
-class AccessibleLabel : public QAccessibleWidget {
-public:
-    explicit AccessibleLabel(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && label()->accessibleName().isEmpty())
-            return label()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
-        if (match.testFlag(QAccessible::Labelled) && label()->buddy() != nullptr) {
-            if (QAccessibleInterface* buddy = QAccessible::queryAccessibleInterface(label()->buddy()))
-                found.append({buddy, QAccessible::Labelled});
-        }
-        return found;
-    }
-
-private:
-    Label* label() const { return static_cast<Label*>(widget()); }
-};
+// True while a held-back value change is being told; the update handler lets it through.
+bool reportingValue = false;
 
 // Holds back a control's value changes until the program is back in its event loop with the
-// control's window active, then reports the value as it stands: a check that advances the gauge
-// line by line, with a message box between the scan and the return to the main window, is
-// heard as its final value once, after the box, and not as one update per line.
+// control's window active, then reports the value as it stands: a check that advances the
+// progress bar line by line, with a message box between the scan and the return to the main
+// window, is heard as its final value once, after the box, and not as one update per line.
 class ValueChangeReporter : public QObject {
     Q_OBJECT
 public:
@@ -111,7 +61,9 @@ private:
         if (!accessible || !accessible->valueInterface())
             return;
         QAccessibleValueChangeEvent event(control_, accessible->valueInterface()->currentValue());
+        reportingValue = true;
         QAccessible::updateAccessibility(&event);
+        reportingValue = false;
     }
 
     QPointer<QWidget> control_;
@@ -163,8 +115,16 @@ void filterUpdate(QAccessibleEvent* event) {
         break;
     case QAccessible::TextCaretMoved:
     case QAccessible::TextSelectionChanged:
-        if (qobject_cast<Edit*>(event->object()) && event->object() != reportedFocus())
+        if (qobject_cast<FilteredLineEdit*>(event->object()) && event->object() != reportedFocus())
             return;
+        break;
+    case QAccessible::ValueChanged:
+        // QProgressBar::setValue tells of every value there and then, also in a loop that lets no
+        // events through; held back and told once by the reporter above.
+        if (!reportingValue && qobject_cast<ThrottledProgressBar*>(event->object()) != nullptr) {
+            reportValueChange(static_cast<QWidget*>(event->object()));
+            return;
+        }
         break;
     default:
         break;
@@ -177,38 +137,19 @@ void filterUpdate(QAccessibleEvent* event) {
 QAccessibleInterface* factory(const QString&, QObject* object) {
     if (object == qApp)
         return accessibleApplication();
-    if (auto* edit = qobject_cast<Edit*>(object))
+    if (auto* edit = qobject_cast<FilteredLineEdit*>(object))
         return accessibleEdit(edit);
-    if (auto* form = qobject_cast<Form*>(object))
+    if (auto* form = qobject_cast<FramelessWindow*>(object))
         return accessibleForm(form);
-    if (auto* label = qobject_cast<Label*>(object))
-        return new AccessibleLabel(label);
-    if (auto* gauge = qobject_cast<Gauge*>(object))
-        return new AccessibleGauge(gauge);
     if (auto* hint = qobject_cast<HintWindow*>(object))
         return new QAccessibleWidget(hint,
                                      hint->isNotice() ? QAccessible::Notification : QAccessible::ToolTip);
-    if (auto* picture = qobject_cast<Image*>(object))
+    if (auto* picture = qobject_cast<PictureWidget*>(object))
         return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }
 
 } // namespace
-
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelsOf(QWidget* control) {
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labels;
-    QWidget* parent = control->parentWidget();
-    if (parent == nullptr)
-        return labels;
-    const auto siblings = parent->findChildren<Label*>(Qt::FindDirectChildrenOnly);
-    for (Label* label : siblings) {
-        if (label->buddy() != control)
-            continue;
-        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
-            labels.append({accessible, QAccessible::Label});
-    }
-    return labels;
-}
 
 void installAccessibility() {
     QAccessible::installFactory(factory);

@@ -5,10 +5,11 @@ class QWidget;
 
 namespace toolkit {
 
-// Makes our own controls readable through the desktop's accessibility interface: the gauge is
-// a progress bar with a value, the edit fields give their whole text, a window lists its
-// controls and its open pop-up menu but not its pictures, which are decoration. Call once, after
-// the application object exists.
+// Makes our own controls readable through the desktop's accessibility interface where Qt's own
+// reporting falls short on Qt 6.4: the edit fields give their whole text in one attribute run, a
+// window lists its controls and its open pop-up menu but neither its hidden controls nor its
+// unnamed pictures, and a progress bar advanced in a loop is heard once, at its final value.
+// Call once, after the application object exists.
 void installAccessibility();
 
 // Tells assistive technology that a control's value changed. Changes made while the program

@@ -1,5 +1,5 @@
 #include "ui/toolkit/accessible_interfaces.h"
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -15,7 +15,7 @@ class AccessibleEdit : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleEdit(Edit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit AccessibleEdit(FilteredLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -23,14 +23,6 @@ public:
         if (type == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
-    }
-
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
-        if (match.testFlag(QAccessible::Label))
-            found += labelsOf(edit());
-        return found;
     }
 
     QAccessible::State state() const override {
@@ -134,12 +126,12 @@ public:
     }
 
 private:
-    Edit* edit() const { return static_cast<Edit*>(widget()); }
+    FilteredLineEdit* edit() const { return static_cast<FilteredLineEdit*>(widget()); }
 };
 
 } // namespace
 
-QAccessibleInterface* accessibleEdit(Edit* edit) {
+QAccessibleInterface* accessibleEdit(FilteredLineEdit* edit) {
     return new AccessibleEdit(edit);
 }
 

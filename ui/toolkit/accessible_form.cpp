@@ -1,6 +1,6 @@
 #include "ui/toolkit/accessible_interfaces.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/frameless_window.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -25,7 +25,7 @@ template <typename T> QAccessibleInterface* accessibleAt(const QList<T*>& list, 
 // would otherwise find under the pointer or in its review of the window as if they were there.
 class AccessibleForm : public QAccessibleWidget {
 public:
-    explicit AccessibleForm(Form* form) : QAccessibleWidget(form) {}
+    explicit AccessibleForm(FramelessWindow* form) : QAccessibleWidget(form) {}
 
     // Qt names a minimised window by its icon text, which ours leave empty; the window is named
     // by its title in every state, so that the loss of the activation a minimise brings is
@@ -64,7 +64,7 @@ private:
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
             if (child && !child->isWindow() && !child->isHidden() &&
-                !(qobject_cast<Image*>(child) && child->accessibleName().isEmpty()))
+                !(qobject_cast<PictureWidget*>(child) && child->accessibleName().isEmpty()))
                 out.append(child);
         }
         return out;
@@ -126,7 +126,7 @@ private:
 
 } // namespace
 
-QAccessibleInterface* accessibleForm(Form* form) {
+QAccessibleInterface* accessibleForm(FramelessWindow* form) {
     return new AccessibleForm(form);
 }
 

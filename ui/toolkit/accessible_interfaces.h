@@ -8,16 +8,12 @@ class QWidget;
 
 namespace toolkit {
 
-class Edit;
-class Form;
+class FilteredLineEdit;
+class FramelessWindow;
 
 // The accessible sides of our own controls, made by the factory in accessibility.cpp.
-QAccessibleInterface* accessibleEdit(Edit* edit);
-QAccessibleInterface* accessibleForm(Form* form);
+QAccessibleInterface* accessibleEdit(FilteredLineEdit* edit);
+QAccessibleInterface* accessibleForm(FramelessWindow* form);
 QAccessibleInterface* accessibleApplication();
-
-// Our labels whose buddy is `control`, as its Label relations: Qt's own search finds QLabels
-// only.
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelsOf(QWidget* control);
 
 } // namespace toolkit

@@ -1,30 +1,26 @@
 #include "ui/toolkit/controls.h"
 
-#include "ui/toolkit/accessibility.h"
-
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
-#include <QStylePainter>
+
+#include <algorithm>
 
 namespace toolkit {
 
-GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent) {
+ClickableWidget::ClickableWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void GraphicControl::mousePressEvent(QMouseEvent* event) {
+void ClickableWidget::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() == Qt::LeftButton)
         leftPressed_ = true;
-    Q_EMIT mouseDown(event->button(), event->position().toPoint());
+    Q_EMIT pressed(event->button(), event->position().toPoint());
 }
 
-void GraphicControl::mouseReleaseEvent(QMouseEvent* event) {
+void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
@@ -33,14 +29,14 @@ void GraphicControl::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
-void GraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void ClickableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a press like any other.
     mousePressEvent(event);
 }
 
-Image::Image(QWidget* parent) : GraphicControl(parent) {}
+PictureWidget::PictureWidget(QWidget* parent) : ClickableWidget(parent) {}
 
-void Image::setPicture(const QImage& picture) {
+void PictureWidget::setPicture(const QImage& picture) {
     // Converted here, once, to what the screen's surface holds, rather than on every paint.
     picture_ = QPixmap::fromImage(picture);
     if (autoSize_)
@@ -48,18 +44,18 @@ void Image::setPicture(const QImage& picture) {
     update();
 }
 
-void Image::setCentered(bool on) {
+void PictureWidget::setCentered(bool on) {
     centered_ = on;
     update();
 }
 
-void Image::setAutoSize(bool on) {
+void PictureWidget::setAutoSize(bool on) {
     autoSize_ = on;
     if (on && !picture_.isNull())
         resize(picture_.size());
 }
 
-void Image::paintEvent(QPaintEvent*) {
+void PictureWidget::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);
@@ -69,66 +65,30 @@ void Image::paintEvent(QPaintEvent*) {
     painter.drawPixmap(at, picture_);
 }
 
-Label::Label(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+ThrottledProgressBar::ThrottledProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setValue(0);
 }
 
-void Label::setText(const QString& text) {
-    if (text == text_)
-        return;
-    text_ = text;
-    update();
-    if (accessibleName().isEmpty()) {
-        QAccessibleEvent renamed(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
-    }
-}
-
-void Label::setCaption(const QString& caption) {
-    setText(caption);
-    // Trailing blanks count: the label is as wide as its whole caption.
-    resize(fontMetrics().horizontalAdvance(caption), height());
-}
-
-void Label::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-void Label::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight,
-                          option.palette, isEnabled(), text_, foregroundRole());
-}
-
-Gauge::Gauge(QWidget* parent) : GraphicControl(parent) {}
-
-void Gauge::setProgress(int value) {
-    value = std::clamp(value, minimum(), maximum());
-    if (value == progress_)
-        return;
-    progress_ = value;
-    update();
-    reportValueChange(this);
-}
-
-void Gauge::addProgress(int step) {
-    setProgress(progress_ + step);
-    if (progress_ == paintedProgress_)
+void ThrottledProgressBar::addProgress(int step) {
+    const int target = std::clamp(value() + step, minimum(), maximum());
+    // QProgressBar::setValue repaints at once whenever the percentage it shows changes; here the
+    // repaint waits for its frame. Enabling updates again schedules an ordinary one.
+    setUpdatesEnabled(false);
+    setValue(target);
+    setUpdatesEnabled(true);
+    if (target == paintedValue_)
         return;
     if (!sinceLastPaint_.isValid() ||
         std::chrono::nanoseconds(sinceLastPaint_.nsecsElapsed()) >= frameInterval())
         repaint();
 }
 
-void Gauge::paintPending() {
-    if (progress_ != paintedProgress_)
+void ThrottledProgressBar::paintPending() {
+    if (value() != paintedValue_)
         repaint();
 }
 
-std::chrono::nanoseconds Gauge::frameInterval() const {
+std::chrono::nanoseconds ThrottledProgressBar::frameInterval() const {
     if (frameInterval_)
         return *frameInterval_;
     const QScreen* display = screen();
@@ -136,38 +96,15 @@ std::chrono::nanoseconds Gauge::frameInterval() const {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hertz));
 }
 
-void Gauge::setColors(QColor bar, QColor ground, QColor text) {
-    bar_ = bar;
-    ground_ = ground;
-    text_ = text;
-    update();
-}
-
-void Gauge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect area = rect();
-    painter.fillRect(area, ground_);
-    const int filled = area.width() * (progress_ - minimum()) / (maximum() - minimum());
-    const QRect bar(area.left(), area.top(), filled, area.height());
-    painter.fillRect(bar, bar_);
-    // The percentage reads in the text colour over the ground and inverted over the bar.
-    const QString label = QString::number(progress_) + u'%';
-    painter.setFont(font());
-    painter.setClipRect(area);
-    painter.setPen(text_);
-    painter.drawText(area, Qt::AlignCenter, label);
-    painter.setClipRect(bar);
-    painter.setPen(ground_);
-    painter.drawText(area, Qt::AlignCenter, label);
-    paintedProgress_ = progress_;
+void ThrottledProgressBar::paintEvent(QPaintEvent* event) {
+    QProgressBar::paintEvent(event);
+    paintedValue_ = value();
     sinceLastPaint_.start();
 }
 
-Button::Button(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+ClickThroughButton::ClickThroughButton(QWidget* parent) : QPushButton(parent) {}
 
-bool Button::event(QEvent* event) {
+bool ClickThroughButton::event(QEvent* event) {
     // QAbstractButton swallows the mouse while disabled; QWidget passes it on to the parent.
     if (!isEnabled()) {
         switch (event->type()) {
@@ -180,30 +117,16 @@ bool Button::event(QEvent* event) {
             break;
         }
     }
-    return QAbstractButton::event(event);
+    return QPushButton::event(event);
 }
 
-void Button::keyPressEvent(QKeyEvent* event) {
+void ClickThroughButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         animateClick();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
-}
-
-void Button::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    option.initFrom(this);
-    if (isDown())
-        option.state |= QStyle::State_Sunken;
-    else
-        option.state |= QStyle::State_Raised;
-    option.text = text();
-    option.icon = icon();
-    option.iconSize = iconSize();
-    painter.drawControl(QStyle::CE_PushButton, option);
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace toolkit

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <chrono>
@@ -15,13 +16,13 @@ namespace toolkit {
 // A control drawn on its window's own surface rather than a window of its own: it takes the
 // mouse presses that land on its rectangle (so they never reach what lies beneath) and never
 // the keyboard focus.
-class GraphicControl : public QWidget {
+class ClickableWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit GraphicControl(QWidget* parent = nullptr);
+    explicit ClickableWidget(QWidget* parent = nullptr);
 
 Q_SIGNALS:
-    void mouseDown(Qt::MouseButton button, QPoint position);
+    void pressed(Qt::MouseButton button, QPoint position);
     // A press and a release of the left button, both over the control.
     void clicked();
 
@@ -36,10 +37,10 @@ private:
 
 // A picture shown at its own size, either from the top-left corner or centred in the control,
 // blended over what lies beneath by its alpha channel.
-class Image : public GraphicControl {
+class PictureWidget : public ClickableWidget {
     Q_OBJECT
 public:
-    explicit Image(QWidget* parent = nullptr);
+    explicit PictureWidget(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
     bool hasPicture() const { return !picture_.isNull(); }
@@ -56,57 +57,24 @@ private:
     bool autoSize_ = false;
 };
 
-// A transparent line of text whose width follows its text. It draws itself as a plain-text QLabel
-// does; QLabel's code would keep another 64 KB block of Qt Widgets in the process's memory for
-// this one line.
-class Label : public QWidget {
+// A progress bar, 0..100 and starting at 0, for a value that advances in a loop that lets no
+// events through: there it is repainted at once, but at most once per frame interval. Each
+// repaint is a round trip to the display, and a screen shows no more than one value per frame
+// anyway. The value of the last step may wait for paintPending().
+class ThrottledProgressBar : public QProgressBar {
     Q_OBJECT
 public:
-    explicit Label(QWidget* parent = nullptr);
+    explicit ThrottledProgressBar(QWidget* parent = nullptr);
 
-    QString text() const { return text_; }
-    void setText(const QString& text);
-    // Sets the text and makes the label exactly as wide as all of it.
-    void setCaption(const QString& caption);
-    // The control this label names, for assistive technology.
-    QWidget* buddy() const { return buddy_; }
-    void setBuddy(QWidget* buddy) { buddy_ = buddy; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    QPointer<QWidget> buddy_;
-};
-
-// A horizontal progress bar, 0..100, that shows its progress as a whole percentage centred in
-// the bar.
-class Gauge : public GraphicControl {
-    Q_OBJECT
-    Q_PROPERTY(int progress READ progress WRITE setProgress)
-public:
-    explicit Gauge(QWidget* parent = nullptr);
-
-    int progress() const { return progress_; }
-    int minimum() const { return 0; }
-    int maximum() const { return 100; }
-    void setProgress(int value);
-    // Adds `step`, clamped to the range. While the value keeps advancing in a loop that lets no
-    // events through, the gauge is repainted there and then, but at most once per frame
-    // interval: each repaint is a round trip to the display, and a screen shows no more than
-    // one value per frame anyway. The value of the last step may wait for paintPending().
+    // Adds `step`, clamped to the range, and repaints if a frame interval has passed since the
+    // last paint.
     void addProgress(int step);
     // Repaints at once if the screen does not show the current value yet: before a modal box
     // covers the end of a run of steps, so that the box never appears over a stale value.
     void paintPending();
-    // The least time between two repaints made by addProgress: one frame of the gauge's screen
+    // The least time between two repaints made by addProgress: one frame of the bar's screen
     // unless set.
     void setFrameInterval(std::chrono::nanoseconds interval) { frameInterval_ = interval; }
-
-    QColor textColor() const { return text_; }
-    void setColors(QColor bar, QColor ground, QColor text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,29 +82,23 @@ protected:
 private:
     std::chrono::nanoseconds frameInterval() const;
 
-    int progress_ = 0;
-    int paintedProgress_ = -1; // the value the screen shows; -1 before the first paint
+    int paintedValue_ = -1; // the value the screen shows; -1 before the first paint
     QElapsedTimer sinceLastPaint_;
     std::optional<std::chrono::nanoseconds> frameInterval_;
-    QColor bar_ = Qt::black;
-    QColor ground_ = Qt::white;
-    QColor text_ = Qt::black;
 };
 
-// A push button that takes the keyboard focus and clicks on Space or Enter while focused.
-// While disabled it lets mouse presses through to what lies beneath, as a disabled child
-// window does on the desktops our windows were designed for. The skin draws its face; without a
-// skin the style draws it as it draws a QPushButton, whose code (some 64 KB of the process's
-// memory) is not needed for that.
-class Button : public QAbstractButton {
+// A push button that also clicks on Enter while focused, and that while disabled lets mouse
+// presses through to what lies beneath, as a disabled child window does on the desktops our
+// windows were designed for: QPushButton takes Enter only in a dialog, and a disabled
+// QAbstractButton swallows the mouse.
+class ClickThroughButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit Button(QWidget* parent = nullptr);
+    explicit ClickThroughButton(QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace toolkit

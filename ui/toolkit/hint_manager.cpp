@@ -1,6 +1,6 @@
 #include "ui/toolkit/hint_manager.h"
 
-#include "ui/toolkit/form.h"
+#include "ui/toolkit/frameless_window.h"
 #include "ui/toolkit/platform.h"
 #include "ui/toolkit/skin_manager.h"
 
@@ -204,7 +204,7 @@ namespace {
 // tip and gets no hint of ours on top of it: the X11 tray icon's window above all, which shows
 // its tooltip itself.
 bool showsOurHints(QWidget* window) {
-    return qobject_cast<Form*>(window) != nullptr;
+    return qobject_cast<FramelessWindow*>(window) != nullptr;
 }
 
 } // namespace
@@ -282,7 +282,7 @@ void HintManager::pointerAt(QWidget* control, QPoint globalPos) {
     hide();
     if (control == nullptr)
         return;
-    showTimer_.start(wasShown ? shortPause_ : pause_);
+    showTimer_.start(wasShown ? nextShowDelay_ : showDelay_);
 }
 
 QPoint HintManager::placeBelow(QPoint anchor, QSize size, int gap) {
@@ -306,7 +306,7 @@ void HintManager::show() {
     window_->move(placeBelow(globalPos_, window_->size(), kBelowPointer));
     window_->show();
     window_->raise();
-    hideTimer_.start(hidePause_);
+    hideTimer_.start(hideDelay_);
     Q_EMIT hintShowing(control_);
 }
 
@@ -333,7 +333,7 @@ void HintManager::showNotice(QWidget* control, const QString& text) {
     // Qt tells assistive technology of no tool-tip window that shows; this one is to be heard.
     QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    noticeTimer_.start(hidePause_);
+    noticeTimer_.start(hideDelay_);
 }
 
 void HintManager::hideNotice() {

@@ -79,14 +79,14 @@ public:
     ~HintManager() override;
 
     // Delay before a hint shows once the pointer reaches a control with a hint.
-    int pause() const { return pause_; }
-    void setPause(int ms) { pause_ = ms; }
+    int showDelay() const { return showDelay_; }
+    void setShowDelay(int ms) { showDelay_ = ms; }
     // Delay when the pointer moves on to another such control while a hint shows.
-    int shortPause() const { return shortPause_; }
-    void setShortPause(int ms) { shortPause_ = ms; }
+    int nextShowDelay() const { return nextShowDelay_; }
+    void setNextShowDelay(int ms) { nextShowDelay_ = ms; }
     // How long a hint stays up.
-    int hidePause() const { return hidePause_; }
-    void setHidePause(int ms) { hidePause_ = ms; }
+    int hideDelay() const { return hideDelay_; }
+    void setHideDelay(int ms) { hideDelay_ = ms; }
     // The width at which a hint's text wraps.
     int maxWidth() const { return maxWidth_; }
     void setMaxWidth(int pixels) { maxWidth_ = pixels; }
@@ -121,9 +121,9 @@ private:
     // A window's place below `anchor` (global), kept on the screen.
     static QPoint placeBelow(QPoint anchor, QSize size, int gap);
 
-    int pause_ = 500;
-    int shortPause_ = 200;
-    int hidePause_ = 4000;
+    int showDelay_ = 500;
+    int nextShowDelay_ = 200;
+    int hideDelay_ = 4000;
     int maxWidth_ = 240;
     QPointer<QWidget> control_;
     QPoint globalPos_;

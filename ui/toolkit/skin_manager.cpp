@@ -1,9 +1,6 @@
 #include "ui/toolkit/skin_manager.h"
 
-#include "ui/toolkit/button_face.h"
-#include "ui/toolkit/controls.h"
-#include "ui/toolkit/menu_style.h"
-#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/skin_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -43,14 +42,13 @@ QString skinSectionOf(const QWidget* control) {
     const QVariant own = control->property("skinSection");
     if (own.isValid())
         return own.toString();
-    if (qobject_cast<const SpeedButton*>(control) != nullptr)
+    if (qobject_cast<const QToolButton*>(control) != nullptr)
         return QStringLiteral("SPEEDBUTTON");
-    if (qobject_cast<const Button*>(control) != nullptr ||
-        qobject_cast<const QPushButton*>(control) != nullptr)
+    if (qobject_cast<const QPushButton*>(control) != nullptr)
         return QStringLiteral("BUTTON");
     if (qobject_cast<const QLineEdit*>(control) != nullptr)
         return QStringLiteral("EDIT");
-    if (qobject_cast<const Gauge*>(control) != nullptr)
+    if (qobject_cast<const QProgressBar*>(control) != nullptr)
         return QStringLiteral("GAUGE");
     return {};
 }
@@ -64,22 +62,18 @@ SkinManager::SkinManager(QObject* parent) : QObject(parent) {
         skin_ = Skin::load(QDir(outsideFolder()).filePath(wantedSkinName() + QStringLiteral(".skin")));
     if (!skin_)
         skin_ = Skin::load(builtInFile());
-    if (skin_ && section(QStringLiteral("FORM")) != nullptr) {
-        const SkinSection* form = section(QStringLiteral("FORM"));
-        menuStyle_ =
-            new MenuStyle(*form, section(QStringLiteral("ICOLINE")), section(QStringLiteral("BUTTON")));
-        menuStyle_->setParent(this);
-    }
+    style_ = new SkinStyle(skin_ ? &*skin_ : nullptr);
+    style_->setParent(this);
     qApp->installEventFilter(this);
 }
 
 SkinManager::~SkinManager() {
-    // Menus may outlive the manager; they go back to the application's style rather than keep
-    // one that is about to be deleted.
-    if (menuStyle_ != nullptr) {
+    // Menus and buttons may outlive the manager; they go back to the application's style rather
+    // than keep one that is about to be deleted.
+    if (style_ != nullptr) {
         const auto widgets = QApplication::allWidgets();
         for (QWidget* widget : widgets) {
-            if (widget->style() == menuStyle_)
+            if (widget->style() == style_)
                 widget->setStyle(nullptr);
         }
     }
@@ -106,19 +100,21 @@ void SkinManager::setSkinsFolder(const QString& folder) {
 }
 
 void SkinManager::skinControl(QWidget* control, const QString& name) const {
+    // Progress bars are drawn by the style with a skin or without one, in their stored look then.
+    if (auto* bar = qobject_cast<QProgressBar*>(control)) {
+        if (style_ != nullptr && bar->style() != style_)
+            bar->setStyle(style_);
+        return;
+    }
     const SkinSection* s = name.isEmpty() ? nullptr : section(name);
     if (s == nullptr)
         return;
-    if (auto* side = qobject_cast<SpeedButton*>(control)) {
-        side->setFaceColors(s->ground, s->text, s->border.isValid() ? s->border : s->ground);
-        side->setFade(s->fadeSteps, s->restAlpha, s->hotAlpha);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        if (auto* face = button->findChild<ButtonFace*>(QString(), Qt::FindDirectChildrenOnly))
-            face->setSection(*s);
-        else
-            new ButtonFace(button, *s);
-    } else if (auto* gauge = qobject_cast<Gauge*>(control)) {
-        gauge->setColors(s->bar.isValid() ? s->bar : s->text, s->ground, s->text);
+    if (auto* side = qobject_cast<QToolButton*>(control)) {
+        if (style_ != nullptr && style_->drawsToolButtons() && side->style() != style_)
+            side->setStyle(style_);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        if (style_ != nullptr && style_->drawsPushButtons() && button->style() != style_)
+            button->setStyle(style_);
     } else {
         // Edit fields and anything else: the ground behind the text, and the text colour where
         // the section has one (an edit keeps its font's colour).
@@ -142,7 +138,7 @@ void SkinManager::skinWindow(QWidget* window, const QString& name) const {
     window->setAutoFillBackground(true);
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<Label*>(child) != nullptr) {
+        if (qobject_cast<QLabel*>(child) != nullptr) {
             // Labels draw on the window, so they take its text colour.
             QPalette own = child->palette();
             setAllGroups(own, QPalette::WindowText, s->text);
@@ -154,9 +150,9 @@ void SkinManager::skinWindow(QWidget* window, const QString& name) const {
 }
 
 void SkinManager::skinMenu(QMenu* menu) const {
-    if (menuStyle_ == nullptr || menu->style() == menuStyle_)
+    if (style_ == nullptr || !style_->drawsMenus() || menu->style() == style_)
         return;
-    menu->setStyle(menuStyle_);
+    menu->setStyle(style_);
 }
 
 void SkinManager::skinTopLevel(QWidget* window) {
@@ -204,18 +200,22 @@ SkinProvider::SkinProvider(QWidget* window, const QString& section, SkinManager*
         const auto menus = window->findChildren<QMenu*>();
         for (QMenu* menu : menus)
             manager_->skinMenu(menu);
+    } else if (manager_ != nullptr) {
+        const auto bars = window->findChildren<QProgressBar*>();
+        for (QProgressBar* bar : bars)
+            manager_->skinControl(bar, QString());
     }
     window->installEventFilter(this);
 }
 
 bool SkinProvider::eventFilter(QObject* watched, QEvent* event) {
     // A control added after the window was built is skinned when it is first polished.
-    if (watched == window_ && event->type() == QEvent::ChildPolished && manager_ != nullptr &&
-        manager_->active()) {
+    if (watched == window_ && event->type() == QEvent::ChildPolished && manager_ != nullptr) {
         // Polished, unlike merely added, the child is whole: the cast can see its class.
         QObject* polished = static_cast<QChildEvent*>(event)->child();
         auto* child = qobject_cast<QWidget*>(polished); // clazy:exclude=child-event-qobject-cast
-        if (child != nullptr && !child->isWindow())
+        if (child != nullptr && !child->isWindow() &&
+            (manager_->active() || qobject_cast<QProgressBar*>(child) != nullptr))
             manager_->skinControl(child, skinSectionOf(child));
     }
     return false;

@@ -10,10 +10,11 @@
 #include <optional>
 
 class QMenu;
-class QProxyStyle;
 class QWidget;
 
 namespace toolkit {
+
+class SkinStyle;
 
 // The section a control takes unless its "skinSection" property names another: push buttons
 // "BUTTON", side buttons "SPEEDBUTTON", edit fields "EDIT", gauges "GAUGE"; an empty string for
@@ -60,7 +61,8 @@ private:
     void skinTopLevel(QWidget* window);
 
     std::optional<Skin> skin_;
-    QPointer<QProxyStyle> menuStyle_;
+    // Draws the push buttons and menus it is set on; deleted with the manager.
+    QPointer<SkinStyle> style_;
     // Windows skinned without settings of their own other than message boxes; while one of them
     // shows, a message box keeps the plain look.
     QList<QPointer<QWidget>> plainWindows_;

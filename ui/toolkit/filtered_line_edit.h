@@ -24,10 +24,10 @@ namespace toolkit {
 //  - Text that arrives by paste (keys, context menu, middle click) or drop keeps only the
 //    characters setAccepted() lets through, before the length limit cuts it; the same rule
 //    guards every other way in.
-class Edit : public QLineEdit {
+class FilteredLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit Edit(QWidget* parent = nullptr);
+    explicit FilteredLineEdit(QWidget* parent = nullptr);
 
     void setUpperCase(bool on);
     // Characters that may enter the field by any way; all of them when not set.

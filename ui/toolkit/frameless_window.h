@@ -7,12 +7,13 @@ namespace toolkit {
 
 // A borderless top-level window of fixed size, centred once on one monitor when first shown.
 //
-// Mouse presses on a disabled child window travel up to the form; the form hands them on to the
-// topmost graphic control under the point, as if the disabled control were not there.
-class Form : public QWidget {
+// Mouse presses on a disabled child travel up to the window, which hands them on to the
+// topmost control under the point that never takes the focus, as if the disabled control were
+// not there.
+class FramelessWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Form(QWidget* parent = nullptr);
+    explicit FramelessWindow(QWidget* parent = nullptr);
 
     // Whole-window translucency: a switch and a value 0..255 that applies while it is on.
     void setTranslucencyEnabled(bool on);
@@ -58,6 +59,7 @@ private:
     bool shownOnce_ = false;
     bool skipTaskList_ = false;
     bool placed_ = false;
+    bool forwarding_ = false;
     QString taskListTitle_;
     QPointer<QWidget> owner_;
 };

@@ -1,4 +1,4 @@
-#include "ui/toolkit/edit.h"
+#include "ui/toolkit/filtered_line_edit.h"
 
 #include "ui/toolkit/accessibility.h"
 
@@ -56,27 +56,27 @@ private:
 
 } // namespace
 
-Edit::Edit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &Edit::changed);
+FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &FilteredLineEdit::changed);
 }
 
-void Edit::setUpperCase(bool on) {
+void FilteredLineEdit::setUpperCase(bool on) {
     upperCase_ = on;
     updateValidator();
 }
 
-void Edit::setAccepted(std::function<bool(char32_t)> accepts) {
+void FilteredLineEdit::setAccepted(std::function<bool(char32_t)> accepts) {
     accepts_ = std::move(accepts);
     updateValidator();
 }
 
-void Edit::updateValidator() {
+void FilteredLineEdit::updateValidator() {
     const QValidator* old = validator();
     setValidator(upperCase_ || accepts_ ? new EntryValidator(upperCase_, accepts_, this) : nullptr);
     delete old;
 }
 
-QString Edit::acceptedPart(const QString& text) const {
+QString FilteredLineEdit::acceptedPart(const QString& text) const {
     if (!accepts_)
         return text;
     QString kept;
@@ -89,20 +89,20 @@ QString Edit::acceptedPart(const QString& text) const {
 
 // Qt's own paste inserts the clipboard's text as it is and lets the length limit cut it
 // first, so a leading blank could push a digit out; the text is filtered before it.
-void Edit::pasteFrom(QClipboard::Mode mode) {
+void FilteredLineEdit::pasteFrom(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
     insert(acceptedPart(QGuiApplication::clipboard()->text(mode)));
 }
 
-void Edit::setText(const QString& value) {
+void FilteredLineEdit::setText(const QString& value) {
     if (value == text())
         Q_EMIT changed();
     else
         QLineEdit::setText(value);
 }
 
-void Edit::setReadOnly(bool on) {
+void FilteredLineEdit::setReadOnly(bool on) {
     if (on == isReadOnly())
         return;
     const QCursor shape = cursor();
@@ -110,7 +110,7 @@ void Edit::setReadOnly(bool on) {
     setCursor(shape);
 }
 
-std::optional<char32_t> Edit::character(const QKeyEvent* event) {
+std::optional<char32_t> FilteredLineEdit::character(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Backspace:
         return U'\b';
@@ -141,7 +141,7 @@ std::optional<char32_t> Edit::character(const QKeyEvent* event) {
     return text.toUcs4().value(0);
 }
 
-void Edit::keyPressEvent(QKeyEvent* event) {
+void FilteredLineEdit::keyPressEvent(QKeyEvent* event) {
     if (const auto typed = character(event)) {
         Q_EMIT characterKey(*typed);
         // A character or Backspace that the filter turned away: the screen reader has echoed
@@ -157,7 +157,7 @@ void Edit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-QString Edit::accessibleDescriptionNow() const {
+QString FilteredLineEdit::accessibleDescriptionNow() const {
     const QString hint = accessibleDescription().isEmpty() ? toolTip() : accessibleDescription();
     if (!spelledOut_ || text().isEmpty())
         return hint;
@@ -168,14 +168,14 @@ QString Edit::accessibleDescriptionNow() const {
     return hint + QStringLiteral(": ") + characters.join(u' ');
 }
 
-void Edit::announceRefusal(char32_t character) {
+void FilteredLineEdit::announceRefusal(char32_t character) {
     if (shownRefusalApplies_ && shownRefusalApplies_(character))
         Q_EMIT refusalShown(shownRefusal_);
     else if (!refusalNotice_.isEmpty())
         announce(this, refusalNotice_);
 }
 
-QRect Edit::textArea() const {
+QRect FilteredLineEdit::textArea() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
     // QLineEdit keeps two pixels between its contents rectangle and the first character.
@@ -186,7 +186,7 @@ QRect Edit::textArea() const {
         .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }
 
-void Edit::mouseReleaseEvent(QMouseEvent* event) {
+void FilteredLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         if (rect().contains(event->position().toPoint()))
             pasteFrom(QClipboard::Selection);
@@ -196,7 +196,7 @@ void Edit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void Edit::dropEvent(QDropEvent* event) {
+void FilteredLineEdit::dropEvent(QDropEvent* event) {
     if (isReadOnly() || !event->mimeData()->hasText()) {
         event->ignore();
         return;
@@ -208,7 +208,7 @@ void Edit::dropEvent(QDropEvent* event) {
     event->accept();
 }
 
-QAction* Edit::pasteAction(const QMenu* menu) {
+QAction* FilteredLineEdit::pasteAction(const QMenu* menu) {
     // Qt names the standard menu's actions only by their (translated) texts.
     const QString paste = QLineEdit::tr("&Paste");
     for (QAction* action : menu->actions()) {
@@ -218,7 +218,7 @@ QAction* Edit::pasteAction(const QMenu* menu) {
     return nullptr;
 }
 
-void Edit::contextMenuEvent(QContextMenuEvent* event) {
+void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (QAction* paste = pasteAction(menu)) {
@@ -250,7 +250,7 @@ void Edit::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-void Edit::focusInEvent(QFocusEvent* event) {
+void FilteredLineEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (event->reason() != Qt::MouseFocusReason)
         selectAll();
@@ -258,4 +258,4 @@ void Edit::focusInEvent(QFocusEvent* event) {
 
 } // namespace toolkit
 
-#include "edit.moc"
+#include "filtered_line_edit.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/toolkit/skin_file.h"
+
+#include <QProxyStyle>
+
+#include <optional>
+
+namespace toolkit {
+
+// The skin as a Qt style, drawn over Fusion: push buttons in the "BUTTON" section's colours,
+// fading between the face at rest and the face under the pointer; tool buttons (the side
+// buttons) in the "SPEEDBUTTON" section's, as a caption alone at rest whose face fades in under
+// the pointer; pop-up menus in the "FORM" section's ground and text, with the "ICOLINE" strip
+// down the left edge and the push-button face behind the item under the pointer. What the skin
+// does not cover, Fusion draws.
+//
+// A button's fade level is kept in its "skinFadeLevel" property (0 at rest .. the section's fade
+// steps under the pointer), so that the state can be read from outside.
+//
+// Progress bars take the "GAUGE" section's ground, bar and text; without a skin, or a skin
+// without that section, the style draws them in their stored look, black on white.
+class SkinStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    static constexpr int kStripWidth = 22;
+
+    // `skin` may be null: the style then draws progress bars alone, in their stored look.
+    explicit SkinStyle(const Skin* skin);
+
+    // Whether the skin has the sections this style draws menus and push buttons with.
+    bool drawsMenus() const { return form_.has_value(); }
+    bool drawsPushButtons() const { return button_.has_value(); }
+    bool drawsToolButtons() const { return sideButton_.has_value(); }
+
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
+
+private:
+    void drawPushButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawProgressBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawToolButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void drawMenuItem(const QStyleOption* option, QPainter* painter) const;
+    void paintMenuGround(QPainter* painter, const QRect& box) const;
+    void paintMenuFrame(QPainter* painter, const QRect& box) const;
+
+    std::optional<SkinSection> form_;
+    std::optional<SkinSection> button_;
+    std::optional<SkinSection> sideButton_;
+    QColor gaugeGround_ = Qt::white;
+    QColor gaugeBar_ = Qt::black;
+    QColor gaugeText_ = Qt::black;
+    QColor strip_;
+    QColor highlight_;
+    QColor border_;
+    QColor gray_;
+};
+
+} // namespace toolkit
