@@ -296,17 +296,18 @@ class CashierWithOrca(WithOrca):
             self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
         drive.keys(self.desktop, "Return")
         wait_for(run.window.is_minimised, what="the window to be minimised")
-        # Orca takes the main window's loss of activation as it does an ordinary window's: it
-        # stops speaking about the window and lets go of its control. (It says nothing then; a
-        # desktop speaks the window that gets the focus next.) A window known by another name,
-        # or none, it would ignore.
-        wait_for(lambda: any(name == "Bankolt" and "Clearing state" in what
-                             for name, what in self.orca_handled(since, "window:deactivate")),
-                 what=lambda: "Orca to let go of the minimised window (it handled %r)"
-                 % self.orca_handled(since, "window:deactivate"))
         # Back from the task list, the window and the control the keyboard is on are told.
         said = self.say_after(run.window.activate, "Введите номер", what="the restored window")
         self.assertIn("Bankolt", said)
+        # At the minimise, Orca took the main window's loss of activation as it does an
+        # ordinary window's: it stopped speaking about the window and let go of its control.
+        # (It says nothing then; a desktop speaks the window that gets the focus next.) A window
+        # known by another name, or none, it would ignore. Orca writes its debug log in blocks:
+        # what it did at the minimise is on disk once the restore has been told.
+        wait_for(lambda: any(name == "Bankolt" and "Clearing state" in what
+                             for name, what in self.orca_handled(since, "window:deactivate")),
+                 what=lambda: "Orca to have let go of the minimised window (it handled %r)"
+                 % self.orca_handled(since, "window:deactivate"))
 
     def test_the_edit_menu_stays_on_the_menu_key_in_a_field(self):
         run, _ = self.start_heard()
