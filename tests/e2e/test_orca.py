@@ -296,9 +296,9 @@ class CashierWithOrca(WithOrca):
             self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
         drive.keys(self.desktop, "Return")
         wait_for(run.window.is_minimised, what="the window to be minimised")
-        # Back from the task list, the window and the control the keyboard is on are told.
-        said = self.say_after(run.window.activate, "Введите номер", what="the restored window")
-        self.assertIn("Bankolt", said)
+        # Back from the task list, the control the keyboard is on is told (the window's name
+        # before it only when Orca takes the activation before the focus).
+        self.say_after(run.window.activate, "Введите номер", what="the restored window")
         # At the minimise, Orca took the main window's loss of activation as it does an
         # ordinary window's: it stopped speaking about the window and let go of its control.
         # (It says nothing then; a desktop speaks the window that gets the focus next.) A window
