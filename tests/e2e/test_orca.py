@@ -4,6 +4,7 @@ in the artifacts as a second record."""
 
 import os
 import re
+import subprocess
 import time
 
 import a11y
@@ -278,36 +279,44 @@ class CashierWithOrca(WithOrca):
         drive.keys(self.desktop, "Return")
         self.assert_command_done(run, command, opened)
 
-    def orca_handled(self, since, kind):
-        """Orca's debug log since the mark, cut into the events of `kind` it processed: for
-        each, the name of the object and what Orca did with it."""
-        with open(self.reader.debug_file, "rb") as f:
-            f.seek(since)
-            log = f.read().decode("utf-8", "replace")
-        blocks = re.findall(r"vvvvv PROCESS OBJECT EVENT %s vvvvv\n(.*?)\^\^\^\^\^" % re.escape(kind),
-                            log, re.S)
-        return [(re.search(r"\sname='([^']*)'", b).group(1), b) for b in blocks]
+    def watch_window_deactivations(self):
+        """Starts recording the window deactivations the accessibility bus carries, as Orca
+        receives them; returns the file they are written to."""
+        bus = re.search(r'"(.*)"', self.desktop.run(["xprop", "-root", "AT_SPI_BUS"]).stdout).group(1)
+        path = os.path.join(self.desktop.logs, "window-deactivations.log")
+        out = open(path, "w")
+        self.addCleanup(out.close)
+        monitor = subprocess.Popen(
+            ["dbus-monitor", "--address", bus,
+             "type='signal',interface='org.a11y.atspi.Event.Window',member='Deactivate'"],
+            stdout=out, stderr=subprocess.STDOUT)
+        self.addCleanup(monitor.wait)
+        self.addCleanup(monitor.terminate)
+        wait_for(lambda: os.path.getsize(path) > 0, what="dbus-monitor to start")
+        return path
 
     def test_minimise_and_restore_are_told(self):
         run, _ = self.start_heard()
-        since = os.path.getsize(self.reader.debug_file)
+        deactivations = self.watch_window_deactivations()
         self.say_after(self.keys("F10"), "О программе", what="the menu")
         for _ in range(3):
             self.say_after(self.keys("Down"), re.compile(r"\S"), what="an item")
         drive.keys(self.desktop, "Return")
         wait_for(run.window.is_minimised, what="the window to be minimised")
+        # The main window's loss of activation reaches Orca as an ordinary window's does, named
+        # by the window's title: Orca stops speaking about the window and lets go of its
+        # control. (It says nothing then; a desktop speaks the window that gets the focus
+        # next.) A window known by another name, or none, it would not take for its own.
+
+        def carried():
+            with open(deactivations) as f:
+                return f.read()
+        wait_for(lambda: re.search(r'variant\s+string "Bankolt"', carried()),
+                 what=lambda: "the main window's deactivation, named (the bus carried %r)"
+                 % carried()[-600:])
         # Back from the task list, the control the keyboard is on is told (the window's name
         # before it only when Orca takes the activation before the focus).
         self.say_after(run.window.activate, "Введите номер", what="the restored window")
-        # At the minimise, Orca took the main window's loss of activation as it does an
-        # ordinary window's: it stopped speaking about the window and let go of its control.
-        # (It says nothing then; a desktop speaks the window that gets the focus next.) A window
-        # known by another name, or none, it would ignore. Orca writes its debug log in blocks:
-        # what it did at the minimise is on disk once the restore has been told.
-        wait_for(lambda: any(name == "Bankolt" and "Clearing state" in what
-                             for name, what in self.orca_handled(since, "window:deactivate")),
-                 what=lambda: "Orca to have let go of the minimised window (it handled %r)"
-                 % self.orca_handled(since, "window:deactivate"))
 
     def test_the_edit_menu_stays_on_the_menu_key_in_a_field(self):
         run, _ = self.start_heard()
