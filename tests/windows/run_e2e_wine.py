@@ -15,8 +15,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+# The end-to-end suite's polling, with its time factor for a busy machine.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from util import wait_for  # noqa: E402
 
 CAPTION_RESULT = "Результат...."
 RESULT_BOX = "^" + CAPTION_RESULT.replace(".", "\\.") + "$"
@@ -27,17 +30,6 @@ NOT_LISTED = ("яя", "12345678")
 HIDDEN_SYSTEM = 0x6
 
 ARGS = None
-
-
-def wait_for(predicate, what, timeout=60.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.25)
 
 
 class Session:
@@ -149,13 +141,13 @@ class InstalledProgram(unittest.TestCase):
 
     def start_from_shortcut(self):
         self.start_shortcut()
-        wid = wait_for(lambda: self.s.windows("^Bankolt"), "the main window")[0]
-        wait_for(lambda: os.path.exists(self.working_file), "the working file")
+        wid = wait_for(lambda: self.s.windows("^Bankolt"), timeout=30, what="the main window")[0]
+        wait_for(lambda: os.path.exists(self.working_file), timeout=30, what="the working file")
         self.s.run(["xdotool", "windowactivate", "--sync", wid], check=False)
         return wid
 
     def wait_box(self):
-        return wait_for(lambda: self.s.windows(RESULT_BOX), "the result box")[0]
+        return wait_for(lambda: self.s.windows(RESULT_BOX), timeout=30, what="the result box")[0]
 
     def check_number(self, letters, digits):
         # The digits field takes the focus with the second letter, before the next key is read.
@@ -164,7 +156,7 @@ class InstalledProgram(unittest.TestCase):
         box = self.wait_box()
         geometry = self.s.run(["xdotool", "getwindowgeometry", box]).stdout
         self.s.keys("Return")  # the box's OK
-        wait_for(lambda: not self.s.windows(RESULT_BOX), "the box to close")
+        wait_for(lambda: not self.s.windows(RESULT_BOX), timeout=30, what="the box to close")
         return geometry
 
     def test_install_run_and_uninstall(self):
@@ -186,7 +178,7 @@ class InstalledProgram(unittest.TestCase):
             self.s.offer_clipboard("untouched")
             counterfeit = self.check_number(*LISTED)
             self.assertEqual(wait_for(lambda: self.s.clipboard() == "АБ5329119" and "АБ5329119",
-                                      "the number on the clipboard", timeout=15), "АБ5329119")
+                                      timeout=8, what="the number on the clipboard"), "АБ5329119")
 
         with self.subTest("a number not on the list"):
             self.s.offer_clipboard("untouched")
@@ -202,14 +194,14 @@ class InstalledProgram(unittest.TestCase):
             written = os.stat(self.working_file).st_mtime_ns
             self.start_shortcut()
             # The second copy ends once it has told the first; the first keeps its file.
-            wait_for(lambda: self.program_count() == 1, "the second copy to end")
+            wait_for(lambda: self.program_count() == 1, timeout=30, what="the second copy to end")
             self.assertEqual(self.s.windows("^Bankolt v"), [main])
             self.assertEqual(os.stat(self.working_file).st_mtime_ns, written)
 
         with self.subTest("the exit deletes the working file"):
             self.s.run(["xdotool", "windowactivate", "--sync", main], check=False)
             self.s.keys("alt+F4")
-            wait_for(lambda: not self.s.windows("^Bankolt"), "the program to end")
+            wait_for(lambda: not self.s.windows("^Bankolt"), timeout=30, what="the program to end")
             self.s.wineserver(["-w"])
             self.assertFalse(os.path.exists(self.working_file))
 
@@ -217,7 +209,8 @@ class InstalledProgram(unittest.TestCase):
             self.start_from_shortcut()
             # As Windows ends a session: WM_QUERYENDSESSION, then WM_ENDSESSION to every window.
             self.s.run([self.s.wine, "wineboot", "--end-session"], check=False, timeout=120)
-            wait_for(lambda: self.program_count() == 0, "the program to end with the session")
+            wait_for(lambda: self.program_count() == 0, timeout=30,
+                     what="the program to end with the session")
             self.assertFalse(os.path.exists(self.working_file))
 
         with self.subTest("the uninstaller leaves nothing"):
