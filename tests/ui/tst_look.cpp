@@ -7,6 +7,7 @@
 #include "ui/toolkit/fade.h"
 #include "ui/toolkit/hint_manager.h"
 #include "ui/toolkit/skin_manager.h"
+#include "ui/toolkit/skin_style.h"
 #include "ui/toolkit/status_notifier_item.h"
 #include "ui/toolkit/tray_icon.h"
 #include "windows_fixture.h"
@@ -387,11 +388,11 @@ private Q_SLOTS:
         pointTo(ui(f).clearButton);
         QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
         const toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
-        const QFontMetrics metrics(hint->textFont());
+        const QFontMetrics metrics(hint->font());
         QVERIFY(metrics.horizontalAdvance(longHint) > 240);
-        QVERIFY(hint->textRect().width() <= 240);
-        QVERIFY(hint->textRect().width() > 180);
-        QVERIFY(hint->textRect().height() >= 2 * metrics.height());
+        QVERIFY(hint->contentsRect().width() <= 240);
+        QVERIFY(hint->contentsRect().width() > 180);
+        QVERIFY(hint->contentsRect().height() >= 2 * metrics.height());
     }
 
     void qtsOwnToolTipsNeverShow() {
@@ -410,12 +411,12 @@ private Q_SLOTS:
         pointTo(ui(f).progressGauge);
         QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
         toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
-        QVERIFY(!hint->ownLook());
-        QCOMPARE(hint->textColor(), kHintText);
+        QCOMPARE(hint->palette().color(QPalette::WindowText), kHintText);
+        QCOMPARE(hint->font(), QApplication::font("QTipLabel"));
         QVERIFY(hasInk(hint->grab().toImage(), kHintText));
         // Margins: the skin's one-pixel border plus four.
-        QCOMPARE(hint->textRect().topLeft(), QPoint(5, 5));
-        QCOMPARE(hint->size(), hint->textRect().size() + QSize(10, 10));
+        QCOMPARE(hint->contentsRect().topLeft(), QPoint(5, 5));
+        QCOMPARE(hint->size(), hint->contentsRect().size() + QSize(10, 10));
         // The ground runs from light at the top to darker at the bottom.
         const QImage shot = hint->grab().toImage();
         const int x = 2;
@@ -469,11 +470,10 @@ private Q_SLOTS:
         pointTo(ui(f).okButton);
         QTRY_VERIFY_WITH_TIMEOUT(ui(f).hintManager->hintShown(), 5000);
         toolkit::HintWindow* hint = ui(f).hintManager->hintWindow();
-        QVERIFY(hint->ownLook());
-        QCOMPARE(hint->textColor(), QColor(Qt::black));
-        QCOMPARE(hint->textFont().pixelSize(), 11);
-        QCOMPARE(hint->textRect().topLeft(), QPoint(6, 3));
-        QCOMPARE(hint->size(), hint->textRect().size() + QSize(12, 6));
+        QCOMPARE(hint->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(hint->font().pixelSize(), 11);
+        QCOMPARE(hint->contentsRect().topLeft(), QPoint(6, 3));
+        QCOMPARE(hint->size(), hint->contentsRect().size() + QSize(12, 6));
         QVERIFY(qAbs(hint->windowOpacity() - 0.9) < 0.01);
         const QImage shot = hint->grab().toImage();
         const int h = shot.height();

@@ -1,164 +1,60 @@
 #include "ui/toolkit/hint_manager.h"
 
 #include "ui/toolkit/frameless_window.h"
-#include "ui/toolkit/platform.h"
 #include "ui/toolkit/skin_manager.h"
+#include "ui/toolkit/skin_style.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QWindow>
 
 namespace toolkit {
 
 namespace {
 
-// The hints' own look, used when no skin offers one.
-const QColor kOwnGround(250, 252, 182);
-const QColor kOwnBevelLight(255, 255, 255);
-const QColor kOwnBevelDark(128, 128, 0);
-const QColor kOwnText(0, 0, 0);
-constexpr int kOwnMarginX = 6;
-constexpr int kOwnMarginY = 3;
-constexpr int kOwnGradientPercent = 45;
-constexpr double kOwnOpacity = 0.9;
-const char* const kOwnGradient = "167827;6865090;24;0;0;6865090;6865090;24;0;0;6865090;15400959;24;0;0;"
-                                 "15400959;6865090;25;0;0;6865090;6865090;0;0;0";
-// The skin's margins are its border plus this.
-constexpr int kSkinMarginExtra = 4;
 // The hint sits below the pointer's tip, clear of a standard pointer.
 constexpr int kBelowPointer = 20;
 
-QColor windowsColour(uint value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-QFont ownFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(11);
-    return font;
-}
-
 } // namespace
 
-QList<GradientStep> parseGradient(const QString& description) {
-    const QStringList values = description.split(u';');
-    if (values.size() % 5 != 0)
-        return {};
-    QList<GradientStep> steps;
-    for (qsizetype i = 0; i < values.size(); i += 5) {
-        bool ok[4] = {};
-        const uint from = values[i].toUInt(&ok[0]);
-        const uint to = values[i + 1].toUInt(&ok[1]);
-        const int share = values[i + 2].toInt(&ok[2]);
-        const int direction = values[i + 3].toInt(&ok[3]);
-        if (!(ok[0] && ok[1] && ok[2] && ok[3]) || share < 0 || share > 100)
-            return {};
-        steps.append({windowsColour(from), windowsColour(to), share, direction});
-    }
-    return steps;
-}
-
-// ---- HintWindow ------------------------------------------------------------------------------
-
 HintWindow::HintWindow(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("hintWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Drawn here in either look: the skin manager leaves it alone.
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Its style draws it in either look: the skin manager leaves it alone.
     setProperty("skinProvided", true);
 }
 
-void HintWindow::setHint(const QString& text, int wrapWidth, const SkinSection* skin) {
-    text_ = text;
+void HintWindow::setHint(const QString& text, int wrapWidth) {
+    setText(text);
     // A screen reader reads the hint as the tool tip's name.
     setAccessibleName(text);
-    skin_ = skin != nullptr ? std::optional<SkinSection>(*skin) : std::nullopt;
-    ownLook_ = skin == nullptr;
-    int marginX = kOwnMarginX;
-    int marginY = kOwnMarginY;
-    if (ownLook_) {
-        textFont_ = ownFont();
-        textColor_ = kOwnText;
-        if (platformHasWindowOpacity())
-            setWindowOpacity(kOwnOpacity);
-    } else {
-        textFont_ = QApplication::font("QTipLabel");
-        textColor_ = skin->text;
-        marginX = marginY = skin->borderWidth + kSkinMarginExtra;
-        if (platformHasWindowOpacity())
-            setWindowOpacity(1.0);
-    }
-    const QFontMetrics metrics(textFont_);
-    const QRect laid = metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text_);
-    textRect_ = QRect(marginX, marginY, laid.width(), laid.height());
-    setFixedSize(laid.width() + 2 * marginX, laid.height() + 2 * marginY);
-    update();
+    // The style sets the font and margins the text is measured in.
+    ensurePolished();
+    const QRect laid = fontMetrics().boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap, text);
+    const QMargins margins = contentsMargins();
+    setFixedSize(laid.width() + margins.left() + margins.right(),
+                 laid.height() + margins.top() + margins.bottom());
 }
 
-void HintWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (ownLook_)
-        paintOwnLook(painter);
-    else
-        paintSkinLook(painter);
-    painter.setFont(textFont_);
-    painter.setPen(textColor_);
-    painter.drawText(textRect_, Qt::TextWordWrap, text_);
-}
-
-void HintWindow::paintOwnLook(QPainter& painter) {
-    const QRect area = rect();
-    painter.fillRect(area, kOwnGround);
-    // The gradient covers the top part of the hint, its steps one after the other.
-    const int extent = area.height() * kOwnGradientPercent / 100;
-    int top = 0;
-    for (const GradientStep& step : parseGradient(QString::fromLatin1(kOwnGradient))) {
-        const int band = extent * step.share / 100;
-        if (band <= 0)
-            continue;
-        const QRect strip(0, top, area.width(), band);
-        QLinearGradient gradient = step.direction == 1 ? QLinearGradient(strip.topLeft(), strip.topRight())
-                                                       : QLinearGradient(strip.topLeft(), strip.bottomLeft());
-        gradient.setColorAt(0, step.from);
-        gradient.setColorAt(1, step.to);
-        painter.fillRect(strip, gradient);
-        top += band;
+void HintWindow::paintEvent(QPaintEvent* event) {
+    // As Qt's own tool-tip label: the style's tool-tip panel, then the label's text on it.
+    {
+        QStylePainter painter(this);
+        QStyleOptionFrame panel;
+        panel.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_PanelTipLabel, panel);
     }
-    // A raised one-pixel bevel.
-    painter.setPen(kOwnBevelLight);
-    painter.drawLine(area.topLeft(), area.topRight());
-    painter.drawLine(area.topLeft(), area.bottomLeft());
-    painter.setPen(kOwnBevelDark);
-    painter.drawLine(area.bottomLeft(), area.bottomRight());
-    painter.drawLine(area.topRight(), area.bottomRight());
-}
-
-void HintWindow::paintSkinLook(QPainter& painter) {
-    if (!skin_)
-        return;
-    const SkinSection* skin = &*skin_;
-    const QRect area = rect();
-    if (skin->groundEnd.isValid()) {
-        QLinearGradient gradient(area.topLeft(), area.bottomLeft());
-        gradient.setColorAt(0, skin->ground);
-        gradient.setColorAt(1, skin->groundEnd);
-        painter.fillRect(area, gradient);
-    } else {
-        painter.fillRect(area, skin->ground);
-    }
-    if (skin->border.isValid() && skin->borderWidth > 0) {
-        QPen pen(skin->border, skin->borderWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        const int half = skin->borderWidth / 2;
-        painter.drawRect(area.adjusted(half, half, -half - 1, -half - 1));
-    }
+    QLabel::paintEvent(event);
 }
 
 // ---- HintManager -----------------------------------------------------------------------------
@@ -299,10 +195,11 @@ QPoint HintManager::placeBelow(QPoint anchor, QSize size, int gap) {
 void HintManager::show() {
     if (control_ == nullptr || !control_->isVisible())
         return;
-    if (window_ == nullptr)
+    if (window_ == nullptr) {
         window_ = new HintWindow;
-    window_->setHint(control_->toolTip(), maxWidth_,
-                     skins_ != nullptr ? skins_->section(QStringLiteral("HINT")) : nullptr);
+        drawWithSkin(window_);
+    }
+    window_->setHint(control_->toolTip(), maxWidth_);
     window_->move(placeBelow(globalPos_, window_->size(), kBelowPointer));
     window_->show();
     window_->raise();
@@ -322,8 +219,9 @@ void HintManager::showNotice(QWidget* control, const QString& text) {
         notice_ = new HintWindow(control->window());
         notice_->setObjectName(QStringLiteral("noticeWindow"));
         notice_->setNotice(true);
+        drawWithSkin(notice_);
     }
-    notice_->setHint(text, maxWidth_, skins_ != nullptr ? skins_->section(QStringLiteral("HINT")) : nullptr);
+    notice_->setHint(text, maxWidth_);
     // Hidden first, so that a notice given again is shown, and told, again.
     notice_->hide();
     // Below the field's left edge, where the eye is, clear of the field itself.
@@ -334,6 +232,11 @@ void HintManager::showNotice(QWidget* control, const QString& text) {
     QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     noticeTimer_.start(hideDelay_);
+}
+
+void HintManager::drawWithSkin(HintWindow* window) const {
+    if (skins_ != nullptr && skins_->style() != nullptr)
+        window->setStyle(skins_->style());
 }
 
 void HintManager::hideNotice() {

@@ -1,37 +1,19 @@
 #pragma once
 
-#include "ui/toolkit/skin_file.h"
-
-#include <QColor>
-#include <QFont>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <optional>
-
 namespace toolkit {
 
 class SkinManager;
 
-// One step of a hint's own gradient: a band of `share` per cent of the gradient's extent,
-// running from `from` to `to` (direction 0 top to bottom, 1 left to right).
-struct GradientStep {
-    QColor from;
-    QColor to;
-    int share = 0;
-    int direction = 0;
-};
-
-// Reads a gradient description: steps of five values separated by ";", each a start colour, an
-// end colour (both as Windows colour numbers, 0x00BBGGRR), a share in per cent, a direction code
-// and a value we do not use. A malformed description gives no steps.
-QList<GradientStep> parseGradient(const QString& description);
-
-// The small window a hint shows in: plain text wrapped at a width, on the skin's "HINT" look
-// when a skin offers one and on its own stored look otherwise.
-class HintWindow : public QWidget {
+// The small window a hint shows in: a label with the tool-tip window type, as Qt's own tool tips
+// are, its text wrapped at a width. Its look (ground, margins, font, text colour) comes from its
+// style, which draws it as a tool-tip panel.
+class HintWindow : public QLabel {
     Q_OBJECT
 public:
     explicit HintWindow(QWidget* parent = nullptr);
@@ -41,40 +23,26 @@ public:
     void setNotice(bool on) { notice_ = on; }
     bool isNotice() const { return notice_; }
 
-    // Lays the text out for `wrapWidth` in the skin's hint look, or in its own look when `skin`
-    // is null.
-    void setHint(const QString& text, int wrapWidth, const SkinSection* skin);
-    QString text() const { return text_; }
-    // Where the text lies inside the window.
-    QRect textRect() const { return textRect_; }
-    // True when drawn with its own look, false when the skin's.
-    bool ownLook() const { return ownLook_; }
-    QColor textColor() const { return textColor_; }
-    QFont textFont() const { return textFont_; }
+    // Sets the text and sizes the window to it, wrapped at `wrapWidth`.
+    void setHint(const QString& text, int wrapWidth);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintOwnLook(QPainter& painter);
-    void paintSkinLook(QPainter& painter);
-
-    QString text_;
-    QRect textRect_;
-    std::optional<SkinSection> skin_;
-    bool ownLook_ = true;
-    QColor textColor_;
-    QFont textFont_;
     bool notice_ = false;
 };
 
 // Shows the hint (the control's toolTip) of whatever control the pointer rests on, in every
 // window of the program, in place of Qt's own tool tips. Controls are found by their place under
-// the pointer, so disabled ones show their hints too.
+// the pointer, so disabled ones show their hints too. Qt's tool tips cannot keep the hints'
+// timing: on the next control Qt wakes a tip after a fixed 20 ms, not the short pause, and
+// it wraps no plain text at a width.
 class HintManager : public QObject {
     Q_OBJECT
 public:
-    // Hints take the "HINT" section of the skin `skins` holds, if any; `skins` may be null.
+    // Hints are drawn by the style of the skin `skins` holds; with `skins` null, by the
+    // application's style, as Qt's tool tips are.
     explicit HintManager(const SkinManager* skins, QObject* parent = nullptr);
     ~HintManager() override;
 
@@ -118,6 +86,7 @@ private:
     void show();
     void hide();
     void hideNotice();
+    void drawWithSkin(HintWindow* window) const;
     // A window's place below `anchor` (global), kept on the screen.
     static QPoint placeBelow(QPoint anchor, QSize size, int gap);
 

@@ -83,6 +83,10 @@ const SkinSection* SkinManager::section(const QString& name) const {
     return skin_ ? skin_->section(name) : nullptr;
 }
 
+SkinStyle* SkinManager::style() const {
+    return style_;
+}
+
 QString SkinManager::builtInSkinFile() {
     return builtInFile();
 }

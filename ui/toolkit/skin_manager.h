@@ -53,6 +53,8 @@ public:
     // The window ground and text, then each child by its own section.
     void skinWindow(QWidget* window, const QString& section) const;
     void skinMenu(QMenu* menu) const;
+    // The style the skin draws with (in its stored looks without a skin).
+    SkinStyle* style() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

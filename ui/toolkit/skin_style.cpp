@@ -1,8 +1,11 @@
 #include "ui/toolkit/skin_style.h"
 
 #include "ui/toolkit/fade.h"
+#include "ui/toolkit/platform.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -15,6 +18,33 @@ namespace toolkit {
 namespace {
 
 const char* const kFadeLevelProperty = "skinFadeLevel";
+
+// The hints' stored look, used when the skin offers none.
+const QColor kOwnHintGround(250, 252, 182);
+const QColor kOwnHintBevelLight(255, 255, 255);
+const QColor kOwnHintBevelDark(128, 128, 0);
+const QColor kOwnHintText(0, 0, 0);
+constexpr int kOwnHintMarginX = 6;
+constexpr int kOwnHintMarginY = 3;
+constexpr int kOwnHintGradientPercent = 45;
+constexpr double kOwnHintOpacity = 0.9;
+const char* const kOwnHintGradient = "167827;6865090;24;0;0;6865090;6865090;24;0;0;6865090;15400959;24;0;0;"
+                                     "15400959;6865090;25;0;0;6865090;6865090;0;0;0";
+// A skinned hint's margins are its border plus this.
+constexpr int kSkinHintMarginExtra = 4;
+
+QColor windowsColour(uint value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void setAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour) {
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, role, colour);
+}
+
+bool isHint(const QWidget* widget) {
+    return widget->windowType() == Qt::ToolTip && qobject_cast<const QLabel*>(widget) != nullptr;
+}
 
 QColor blend(const QColor& from, const QColor& to, int step, int steps) {
     if (steps <= 0 || !to.isValid())
@@ -63,9 +93,29 @@ int fadeSteps(const SkinSection& section, bool atLeastOne) {
 
 } // namespace
 
+QList<GradientStep> parseGradient(const QString& description) {
+    const QStringList values = description.split(u';');
+    if (values.size() % 5 != 0)
+        return {};
+    QList<GradientStep> steps;
+    for (qsizetype i = 0; i < values.size(); i += 5) {
+        bool ok[4] = {};
+        const uint from = values[i].toUInt(&ok[0]);
+        const uint to = values[i + 1].toUInt(&ok[1]);
+        const int share = values[i + 2].toInt(&ok[2]);
+        const int direction = values[i + 3].toInt(&ok[3]);
+        if (!(ok[0] && ok[1] && ok[2] && ok[3]) || share < 0 || share > 100)
+            return {};
+        steps.append({windowsColour(from), windowsColour(to), share, direction});
+    }
+    return steps;
+}
+
 SkinStyle::SkinStyle(const Skin* skin) : QProxyStyle(QStringLiteral("Fusion")) {
     if (skin == nullptr)
         return;
+    if (const SkinSection* hint = skin->section(QStringLiteral("HINT")))
+        hint_ = *hint;
     if (const SkinSection* gauge = skin->section(QStringLiteral("GAUGE"))) {
         gaugeGround_ = gauge->ground;
         gaugeBar_ = gauge->bar.isValid() ? gauge->bar : gauge->text;
@@ -89,6 +139,10 @@ SkinStyle::SkinStyle(const Skin* skin) : QProxyStyle(QStringLiteral("Fusion")) {
 
 void SkinStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
+    if (isHint(widget)) {
+        polishHint(widget);
+        return;
+    }
     if (widget->findChild<HoverFade*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
         return;
     if (button_ && qobject_cast<QPushButton*>(widget) != nullptr) {
@@ -106,6 +160,31 @@ void SkinStyle::unpolish(QWidget* widget) {
         widget->setProperty(kFadeLevelProperty, QVariant());
     }
     QProxyStyle::unpolish(widget);
+}
+
+// What Qt's tool-tip label takes from the desktop's palette and the style's metrics, a hint
+// takes from its section (or its stored look), with margins of its own on each axis.
+void SkinStyle::polishHint(QWidget* hint) const {
+    QFont font = QApplication::font("QTipLabel");
+    QColor text = kOwnHintText;
+    QMargins margins(kOwnHintMarginX, kOwnHintMarginY, kOwnHintMarginX, kOwnHintMarginY);
+    double opacity = kOwnHintOpacity;
+    if (hint_) {
+        text = hint_->text;
+        const int margin = hint_->borderWidth + kSkinHintMarginExtra;
+        margins = QMargins(margin, margin, margin, margin);
+        opacity = 1.0;
+    } else {
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+        font.setPixelSize(11);
+    }
+    hint->setFont(font);
+    QPalette colours = hint->palette();
+    setAllGroups(colours, QPalette::WindowText, text);
+    hint->setPalette(colours);
+    hint->setContentsMargins(margins);
+    if (platformHasWindowOpacity())
+        hint->setWindowOpacity(opacity);
 }
 
 int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
@@ -142,6 +221,10 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     }
     if (form_ && element == PE_FrameMenu) {
         paintMenuFrame(painter, option->rect);
+        return;
+    }
+    if (element == PE_PanelTipLabel && widget != nullptr && isHint(widget)) {
+        drawHintPanel(option->rect, painter);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -295,6 +378,53 @@ void SkinStyle::drawMenuItem(const QStyleOption* option, QPainter* painter) cons
     const QRect textBox(textLeft, box.top(), box.right() - textLeft, box.height());
     painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                       item->text.section(u'\t', 0, 0));
+}
+
+void SkinStyle::drawHintPanel(const QRect& area, QPainter* painter) const {
+    painter->save();
+    if (hint_) {
+        if (hint_->groundEnd.isValid()) {
+            QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+            gradient.setColorAt(0, hint_->ground);
+            gradient.setColorAt(1, hint_->groundEnd);
+            painter->fillRect(area, gradient);
+        } else {
+            painter->fillRect(area, hint_->ground);
+        }
+        if (hint_->border.isValid() && hint_->borderWidth > 0) {
+            QPen pen(hint_->border, hint_->borderWidth);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            const int half = hint_->borderWidth / 2;
+            painter->drawRect(area.adjusted(half, half, -half - 1, -half - 1));
+        }
+        painter->restore();
+        return;
+    }
+    painter->fillRect(area, kOwnHintGround);
+    // The gradient covers the top part of the hint, its steps one after the other.
+    const int extent = area.height() * kOwnHintGradientPercent / 100;
+    int top = area.top();
+    for (const GradientStep& step : parseGradient(QString::fromLatin1(kOwnHintGradient))) {
+        const int band = extent * step.share / 100;
+        if (band <= 0)
+            continue;
+        const QRect strip(area.left(), top, area.width(), band);
+        QLinearGradient gradient = step.direction == 1 ? QLinearGradient(strip.topLeft(), strip.topRight())
+                                                       : QLinearGradient(strip.topLeft(), strip.bottomLeft());
+        gradient.setColorAt(0, step.from);
+        gradient.setColorAt(1, step.to);
+        painter->fillRect(strip, gradient);
+        top += band;
+    }
+    // A raised one-pixel bevel.
+    painter->setPen(kOwnHintBevelLight);
+    painter->drawLine(area.topLeft(), area.topRight());
+    painter->drawLine(area.topLeft(), area.bottomLeft());
+    painter->setPen(kOwnHintBevelDark);
+    painter->drawLine(area.bottomLeft(), area.bottomRight());
+    painter->drawLine(area.topRight(), area.bottomRight());
+    painter->restore();
 }
 
 // The strip's colour runs from the menu's left edge whatever the rectangle painted, so items

@@ -8,6 +8,20 @@
 
 namespace toolkit {
 
+// One step of a gradient description: a band of `share` per cent of the gradient's extent,
+// running from `from` to `to` (direction 0 top to bottom, 1 left to right).
+struct GradientStep {
+    QColor from;
+    QColor to;
+    int share = 0;
+    int direction = 0;
+};
+
+// Reads a gradient description: steps of five values separated by ";", each a start colour, an
+// end colour (both as Windows colour numbers, 0x00BBGGRR), a share in per cent, a direction code
+// and a value we do not use. A malformed description gives no steps.
+QList<GradientStep> parseGradient(const QString& description);
+
 // The skin as a Qt style, drawn over Fusion: push buttons in the "BUTTON" section's colours,
 // fading between the face at rest and the face under the pointer; tool buttons (the side
 // buttons) in the "SPEEDBUTTON" section's, as a caption alone at rest whose face fades in under
@@ -20,6 +34,10 @@ namespace toolkit {
 //
 // Progress bars take the "GAUGE" section's ground, bar and text; without a skin, or a skin
 // without that section, the style draws them in their stored look, black on white.
+//
+// Hint windows (labels with the tool-tip window type) take the "HINT" section's ground, border
+// and text, in the desktop's tool-tip font; without that section, their stored look: a yellow
+// ground under a gradient band, a raised bevel, small black text, slightly translucent.
 class SkinStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -53,12 +71,15 @@ private:
     void drawProgressBar(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawToolButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void drawMenuItem(const QStyleOption* option, QPainter* painter) const;
+    void drawHintPanel(const QRect& area, QPainter* painter) const;
+    void polishHint(QWidget* hint) const;
     void paintMenuGround(QPainter* painter, const QRect& box) const;
     void paintMenuFrame(QPainter* painter, const QRect& box) const;
 
     std::optional<SkinSection> form_;
     std::optional<SkinSection> button_;
     std::optional<SkinSection> sideButton_;
+    std::optional<SkinSection> hint_;
     QColor gaugeGround_ = Qt::white;
     QColor gaugeBar_ = Qt::black;
     QColor gaugeText_ = Qt::black;
