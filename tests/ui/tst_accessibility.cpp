@@ -111,13 +111,13 @@ private Q_SLOTS:
     void windowListsItsControlsButNotItsPictures() {
         toolkit::FramelessWindow form;
         form.setFixedSize(200, 100);
-        auto* background = new toolkit::PictureWidget(&form);
+        auto* background = new toolkit::ClickableLabel(&form);
         background->setGeometry(0, 0, 200, 100);
         auto* button = new QPushButton(QStringLiteral("Выход"), &form);
         button->setGeometry(120, 10, 60, 20);
         auto* gauge = new toolkit::ThrottledProgressBar(&form);
         gauge->setGeometry(10, 60, 100, 10);
-        auto* title = new toolkit::PictureWidget(&form);
+        auto* title = new toolkit::ClickableLabel(&form);
         title->setGeometry(0, 0, 110, 40);
         form.move(0, 0);
         form.show();
@@ -168,9 +168,9 @@ private Q_SLOTS:
     void aNamedPictureIsReadAnUnnamedOneIsNot() {
         toolkit::FramelessWindow form;
         form.setFixedSize(200, 100);
-        auto* decoration = new toolkit::PictureWidget(&form);
+        auto* decoration = new toolkit::ClickableLabel(&form);
         decoration->setGeometry(0, 0, 100, 100);
-        auto* telling = new toolkit::PictureWidget(&form);
+        auto* telling = new toolkit::ClickableLabel(&form);
         telling->setGeometry(100, 0, 100, 100);
         telling->setAccessibleName(QStringLiteral("Программа способная определить подлинность купюры"));
         form.show();

@@ -91,7 +91,7 @@ private Q_SLOTS:
         Windows w;
         // Built hidden at start-up, with nothing decoded for a window that may never show.
         QVERIFY(w.about()->isHidden());
-        QVERIFY(!w.about()->picture->hasPicture());
+        QVERIFY(w.about()->picture->pixmap().isNull());
 
         QTest::mouseClick(ui(w.main()).aboutButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(w.about()));

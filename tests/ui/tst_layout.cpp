@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QFETCH(bool, moves);
         Windows w;
-        QSignalSpy spy(ui(w.main()).backgroundPicture, &toolkit::PictureWidget::pressed);
+        QSignalSpy spy(ui(w.main()).backgroundPicture, &toolkit::ClickableLabel::pressed);
         // Through the window, so the press goes wherever the platform would deliver it.
         QTest::mousePress(w.main()->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(w.main()->windowHandle(), Qt::LeftButton, {}, at);

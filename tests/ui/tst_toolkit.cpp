@@ -115,11 +115,11 @@ private Q_SLOTS:
     void pictureClickNeedsPressAndReleaseOverIt() {
         QWidget window;
         window.resize(200, 200);
-        auto* picture = new toolkit::PictureWidget(&window);
+        auto* picture = new toolkit::ClickableLabel(&window);
         picture->setGeometry(0, 0, 100, 100);
         window.show();
-        QSignalSpy clicks(picture, &toolkit::PictureWidget::clicked);
-        QSignalSpy presses(picture, &toolkit::PictureWidget::pressed);
+        QSignalSpy clicks(picture, &toolkit::ClickableLabel::clicked);
+        QSignalSpy presses(picture, &toolkit::ClickableLabel::pressed);
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(clicks.count(), 1);
         QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(50, 50));

@@ -40,8 +40,8 @@ template <typename T> T* namedChild(const QObject* window, const char* name) {
 
 struct MainControls {
     explicit MainControls(const MainWindow* window)
-        : backgroundPicture(namedChild<toolkit::PictureWidget>(window, "backgroundPicture")),
-          titlePicture(namedChild<toolkit::PictureWidget>(window, "titlePicture")),
+        : backgroundPicture(namedChild<toolkit::ClickableLabel>(window, "backgroundPicture")),
+          titlePicture(namedChild<QLabel>(window, "titlePicture")),
           promptLabel(namedChild<QLabel>(window, "promptLabel")),
           seriesEdit(namedChild<toolkit::FilteredLineEdit>(window, "seriesEdit")),
           digitsEdit(namedChild<toolkit::FilteredLineEdit>(window, "digitsEdit")),
@@ -65,8 +65,8 @@ struct MainControls {
           hintManager(namedChild<toolkit::HintManager>(window, "hintManager")),
           trayIcon(namedChild<toolkit::TrayIcon>(window, "trayIcon")) {}
 
-    toolkit::PictureWidget* backgroundPicture;
-    toolkit::PictureWidget* titlePicture;
+    toolkit::ClickableLabel* backgroundPicture;
+    QLabel* titlePicture;
     QLabel* promptLabel;
     toolkit::FilteredLineEdit* seriesEdit;
     toolkit::FilteredLineEdit* digitsEdit;

@@ -24,17 +24,18 @@ AboutWindow::AboutWindow(QWidget* parent) : toolkit::FramelessWindow(parent) {
     setAccessibleName(QStringLiteral("О программе"));
     setAccessibleDescription(shownText);
 
-    picture = new toolkit::PictureWidget(this);
+    picture = new toolkit::ClickableLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Named, it is no decoration: the pointer on it hears what it says.
     picture->setAccessibleName(shownText);
     picture->setGeometry(0, 0, 349, 198);
-    connect(picture, &toolkit::PictureWidget::clicked, this, &AboutWindow::dismiss);
+    connect(picture, &toolkit::ClickableLabel::clicked, this, &AboutWindow::dismiss);
 }
 
 void AboutWindow::firstShown() {
     // Decoded when first needed, before the window's first paint: many runs never show it.
-    picture->setPicture(pictures::about());
+    picture->setPixmap(QPixmap::fromImage(pictures::about()));
 }
 
 void AboutWindow::changeEvent(QEvent* event) {

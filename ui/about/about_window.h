@@ -3,7 +3,7 @@
 #include "ui/toolkit/frameless_window.h"
 
 namespace toolkit {
-class PictureWidget;
+class ClickableLabel;
 }
 
 // The About window: one picture, shown until it is clicked or Escape, Enter or Space is pressed.
@@ -14,7 +14,7 @@ class AboutWindow : public toolkit::FramelessWindow {
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
-    toolkit::PictureWidget* picture;
+    toolkit::ClickableLabel* picture;
 
 Q_SIGNALS:
     // The user clicked or keyed the window away; it is already hidden.

@@ -72,10 +72,10 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls() {
     const QCursor drag = pictures::dragCursor();
 
-    backgroundPicture_ = new toolkit::PictureWidget(this);
+    backgroundPicture_ = new toolkit::ClickableLabel(this);
     backgroundPicture_->setObjectName(QStringLiteral("backgroundPicture"));
-    backgroundPicture_->setAutoSize(true);
-    backgroundPicture_->setPicture(pictures::background());
+    backgroundPicture_->setPixmap(QPixmap::fromImage(pictures::background()));
+    backgroundPicture_->resize(backgroundPicture_->pixmap().size());
     backgroundPicture_->move(layout::kBackground);
     backgroundPicture_->setCursor(drag);
 
@@ -125,11 +125,11 @@ void MainWindow::createControls() {
         *side.button = button;
     }
 
-    titlePicture_ = new toolkit::PictureWidget(this);
+    titlePicture_ = new QLabel(this);
     titlePicture_->setObjectName(QStringLiteral("titlePicture"));
     titlePicture_->setGeometry(layout::kTitle);
-    titlePicture_->setCentered(true);
-    titlePicture_->setPicture(pictures::title());
+    titlePicture_->setAlignment(Qt::AlignCenter);
+    titlePicture_->setPixmap(QPixmap::fromImage(pictures::title()));
 
     auto makeButton = [&](const char* name, const char16_t* caption, const char16_t* hint, QRect place) {
         auto* button = new toolkit::ClickThroughButton(this);
@@ -221,7 +221,7 @@ void MainWindow::createLook() {
 }
 
 void MainWindow::connectCommands() {
-    connect(backgroundPicture_, &toolkit::PictureWidget::pressed, this,
+    connect(backgroundPicture_, &toolkit::ClickableLabel::pressed, this,
             [this](Qt::MouseButton button) { startWindowDrag(button); });
     connect(seriesEdit_, &toolkit::FilteredLineEdit::characterKey, this, &MainWindow::filterSeriesKey);
     connect(seriesEdit_, &toolkit::FilteredLineEdit::changed, this, &MainWindow::seriesChanged);

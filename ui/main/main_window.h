@@ -18,7 +18,7 @@ namespace toolkit {
 class ClickThroughButton;
 class FilteredLineEdit;
 class ThrottledProgressBar;
-class PictureWidget;
+class ClickableLabel;
 class HintManager;
 class SkinManager;
 class SkinProvider;
@@ -97,8 +97,8 @@ private:
     void startWindowDrag(Qt::MouseButton button);
 
     // The controls, each named by its object name, by which the tests find them too.
-    toolkit::PictureWidget* backgroundPicture_ = nullptr;
-    toolkit::PictureWidget* titlePicture_ = nullptr;
+    toolkit::ClickableLabel* backgroundPicture_ = nullptr;
+    QLabel* titlePicture_ = nullptr;
     QLabel* promptLabel_ = nullptr;
     toolkit::FilteredLineEdit* seriesEdit_ = nullptr;
     toolkit::FilteredLineEdit* digitsEdit_ = nullptr;

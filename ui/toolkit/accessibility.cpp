@@ -144,8 +144,6 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     if (auto* hint = qobject_cast<HintWindow*>(object))
         return new QAccessibleWidget(hint,
                                      hint->isNotice() ? QAccessible::Notification : QAccessible::ToolTip);
-    if (auto* picture = qobject_cast<PictureWidget*>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
     return nullptr;
 }
 

@@ -1,10 +1,10 @@
 #include "ui/toolkit/accessible_interfaces.h"
-#include "ui/toolkit/controls.h"
 #include "ui/toolkit/frameless_window.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QWindow>
 
@@ -19,9 +19,15 @@ template <typename T> QAccessibleInterface* accessibleAt(const QList<T*>& list, 
     return QAccessible::queryAccessibleInterface(list.at(index));
 }
 
+// A label that shows a picture and has no name of its own says nothing.
+bool isDecoration(const QWidget* child) {
+    const auto* label = qobject_cast<const QLabel*>(child);
+    return label != nullptr && label->text().isEmpty() && label->accessibleName().isEmpty();
+}
+
 // What a screen reader sees of a form: its controls, without the pictures that are decoration
-// only, those without a name of their own (a picture that fills the window would otherwise be
-// what every point of the window resolves to), and without the controls hidden for now, which a screen reader
+// only (a picture that fills the window would otherwise be what every point of the window
+// resolves to), and without the controls hidden for now, which a screen reader
 // would otherwise find under the pointer or in its review of the window as if they were there.
 class AccessibleForm : public QAccessibleWidget {
 public:
@@ -63,8 +69,7 @@ private:
         QList<QWidget*> out;
         for (QObject* object : widget()->children()) {
             auto* child = qobject_cast<QWidget*>(object);
-            if (child && !child->isWindow() && !child->isHidden() &&
-                !(qobject_cast<PictureWidget*>(child) && child->accessibleName().isEmpty()))
+            if (child && !child->isWindow() && !child->isHidden() && !isDecoration(child))
                 out.append(child);
         }
         return out;

@@ -2,25 +2,22 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 
 namespace toolkit {
 
-ClickableWidget::ClickableWidget(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-}
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
 
-void ClickableWidget::mousePressEvent(QMouseEvent* event) {
+void ClickableLabel::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() == Qt::LeftButton)
         leftPressed_ = true;
     Q_EMIT pressed(event->button(), event->position().toPoint());
 }
 
-void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
@@ -29,40 +26,9 @@ void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
-void ClickableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a press like any other.
     mousePressEvent(event);
-}
-
-PictureWidget::PictureWidget(QWidget* parent) : ClickableWidget(parent) {}
-
-void PictureWidget::setPicture(const QImage& picture) {
-    // Converted here, once, to what the screen's surface holds, rather than on every paint.
-    picture_ = QPixmap::fromImage(picture);
-    if (autoSize_)
-        resize(picture_.size());
-    update();
-}
-
-void PictureWidget::setCentered(bool on) {
-    centered_ = on;
-    update();
-}
-
-void PictureWidget::setAutoSize(bool on) {
-    autoSize_ = on;
-    if (on && !picture_.isNull())
-        resize(picture_.size());
-}
-
-void PictureWidget::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
-        return;
-    QPainter painter(this);
-    QPoint at(0, 0);
-    if (centered_)
-        at = QPoint((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
-    painter.drawPixmap(at, picture_);
 }
 
 ThrottledProgressBar::ThrottledProgressBar(QWidget* parent) : QProgressBar(parent) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPixmap>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,17 +12,17 @@
 
 namespace toolkit {
 
-// A control drawn on its window's own surface rather than a window of its own: it takes the
-// mouse presses that land on its rectangle (so they never reach what lies beneath) and never
-// the keyboard focus.
-class ClickableWidget : public QWidget {
+// A picture label that tells of the mouse presses and clicks on it. A plain QLabel lets presses
+// through to its window; these pictures are controls (the window's grip, About's "click to
+// close"), so they take every press that lands on them.
+class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ClickableWidget(QWidget* parent = nullptr);
+    explicit ClickableLabel(QWidget* parent = nullptr);
 
 Q_SIGNALS:
     void pressed(Qt::MouseButton button, QPoint position);
-    // A press and a release of the left button, both over the control.
+    // A press and a release of the left button, both over the label.
     void clicked();
 
 protected:
@@ -33,28 +32,6 @@ protected:
 
 private:
     bool leftPressed_ = false;
-};
-
-// A picture shown at its own size, either from the top-left corner or centred in the control,
-// blended over what lies beneath by its alpha channel.
-class PictureWidget : public ClickableWidget {
-    Q_OBJECT
-public:
-    explicit PictureWidget(QWidget* parent = nullptr);
-
-    void setPicture(const QImage& picture);
-    bool hasPicture() const { return !picture_.isNull(); }
-    void setCentered(bool on);
-    // Resize the control to the picture's size.
-    void setAutoSize(bool on);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap picture_;
-    bool centered_ = false;
-    bool autoSize_ = false;
 };
 
 // A progress bar, 0..100 and starting at 0, for a value that advances in a loop that lets no
