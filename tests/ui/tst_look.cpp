@@ -170,7 +170,6 @@ private Q_SLOTS:
         MainWindow* f = w.main();
         QVERIFY(ui(f).skinManager->active());
         QCOMPARE(ui(f).skinManager->skinName(), QStringLiteral("Topaz (internal)"));
-        QCOMPARE(ui(f).skinProvider->section(), QStringLiteral("FORM"));
 
         // FORM: the window's own ground shows in the column the picture leaves free.
         QCOMPARE(pixel(f, {508, 100}), kFormGround);
@@ -456,8 +455,11 @@ private Q_SLOTS:
         // The label keeps the same ink with and without the skin.
         QCOMPARE(ui(f).promptLabel->palette().color(QPalette::WindowText), kInk);
         QVERIFY(hasInk(f->grab(ui(f).promptLabel->geometry()).toImage(), kInk));
-        // Push buttons keep the desktop's look; the menu keeps the application's style.
-        QCOMPARE(ui(f).clearButton->style(), QApplication::style());
+        // Push buttons keep the desktop's look: drawn as the application's style draws them; the
+        // menu keeps that style.
+        const QImage drawn = ui(f).clearButton->grab().toImage();
+        ui(f).clearButton->setStyle(QApplication::style());
+        QCOMPARE(drawn, ui(f).clearButton->grab().toImage());
         QCOMPARE(f->popupMenu()->style(), QApplication::style());
         w.about()->show();
         QVERIFY(w.about()->palette().color(QPalette::Window) != kFormGround);

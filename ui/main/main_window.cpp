@@ -208,14 +208,14 @@ QMenu* MainWindow::popupMenu() {
             {aboutItem_, helpItem_, webSiteItem_, minimizeItem_, menuSeparator_, exitItem_});
         // Skinned now rather than when shown: the size it opens at depends on the skin.
         if (skinManager_->active())
-            skinManager_->skinMenu(popupMenu_);
+            skinManager_->skinControl(popupMenu_);
     }
     return popupMenu_;
 }
 
 void MainWindow::createLook() {
     skinManager_ = new toolkit::SkinManager(this);
-    skinProvider_ = new toolkit::SkinProvider(this, QStringLiteral("FORM"), skinManager_);
+    skinProvider_ = new toolkit::SkinProvider(this, skinManager_);
     hintManager_ = new toolkit::HintManager(skinManager_, this);
     trayIcon_ = new toolkit::TrayIcon(pictures::trayIcon(), toolkit::title(), this);
 }

@@ -9,21 +9,16 @@
 
 #include <optional>
 
-class QMenu;
 class QWidget;
 
 namespace toolkit {
 
 class SkinStyle;
 
-// The section a control takes unless its "skinSection" property names another: push buttons
-// "BUTTON", side buttons "SPEEDBUTTON", edit fields "EDIT", gauges "GAUGE"; an empty string for
-// everything else, which keeps its own look.
-QString skinSectionOf(const QWidget* control);
-
-// Chooses the skin once, when it is made, and draws with it every window of the program that
-// has no provider of its own (the About window, message boxes) and every pop-up menu. Its
-// owner hands it to the providers and the hint manager, which draw with its skin.
+// Chooses the skin once, when it is made, and sets its style on the windows it covers: those
+// with a provider, and while a skin is in force every other window of the program as it shows
+// (the About window, message boxes) and every pop-up menu. Its owner hands it to the providers
+// and the hint manager.
 class SkinManager : public QObject {
     Q_OBJECT
 public:
@@ -48,11 +43,9 @@ public:
     static void setSkinsFolder(const QString& folder);
     static QString wantedSkinName() { return QStringLiteral("Topaz"); }
 
-    // Applies a section to one control: palette, colours or painting, as its kind needs.
-    void skinControl(QWidget* control, const QString& section) const;
-    // The window ground and text, then each child by its own section.
-    void skinWindow(QWidget* window, const QString& section) const;
-    void skinMenu(QMenu* menu) const;
+    // Sets the style on the window and on each control in it.
+    void skinWindow(QWidget* window) const;
+    void skinControl(QWidget* control) const;
     // The style the skin draws with (in its stored looks without a skin).
     SkinStyle* style() const;
 
@@ -63,28 +56,25 @@ private:
     void skinTopLevel(QWidget* window);
 
     std::optional<Skin> skin_;
-    // Draws the push buttons and menus it is set on; deleted with the manager.
+    // Deleted with the manager.
     QPointer<SkinStyle> style_;
     // Windows skinned without settings of their own other than message boxes; while one of them
     // shows, a message box keeps the plain look.
     QList<QPointer<QWidget>> plainWindows_;
 };
 
-// Skins one window with a section of the manager's skin ("FORM" for our windows), now and for
-// any control added to it later.
+// Skins one window with the manager's style, with a skin or without one (the stored looks), now
+// and for any control added to it later.
 class SkinProvider : public QObject {
     Q_OBJECT
 public:
-    SkinProvider(QWidget* window, const QString& section, SkinManager* manager);
-
-    QString section() const { return section_; }
+    SkinProvider(QWidget* window, SkinManager* manager);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* window_;
-    QString section_;
     QPointer<SkinManager> manager_;
 };
 

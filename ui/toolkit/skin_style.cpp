@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -111,7 +113,9 @@ QList<GradientStep> parseGradient(const QString& description) {
     return steps;
 }
 
-SkinStyle::SkinStyle(const Skin* skin) : QProxyStyle(QStringLiteral("Fusion")) {
+// Over the desktop's own style, so that what the skin does not cover looks as in any other
+// program there.
+SkinStyle::SkinStyle(const Skin* skin) {
     if (skin == nullptr)
         return;
     if (const SkinSection* hint = skin->section(QStringLiteral("HINT")))
@@ -128,6 +132,8 @@ SkinStyle::SkinStyle(const Skin* skin) : QProxyStyle(QStringLiteral("Fusion")) {
         button_ = *button;
     if (const SkinSection* side = skin->section(QStringLiteral("SPEEDBUTTON")))
         sideButton_ = *side;
+    if (const SkinSection* edit = skin->section(QStringLiteral("EDIT")))
+        edit_ = *edit;
     if (form == nullptr)
         return;
     form_ = *form;
@@ -143,6 +149,7 @@ void SkinStyle::polish(QWidget* widget) {
         polishHint(widget);
         return;
     }
+    polishColours(widget);
     if (widget->findChild<HoverFade*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
         return;
     if (button_ && qobject_cast<QPushButton*>(widget) != nullptr) {
@@ -160,6 +167,38 @@ void SkinStyle::unpolish(QWidget* widget) {
         widget->setProperty(kFadeLevelProperty, QVariant());
     }
     QProxyStyle::unpolish(widget);
+}
+
+// The skin's colours: a window's ground and text, a label's text (labels draw on the window),
+// an edit field's ground and, where the section has one, its text colour. Menus are drawn in
+// their colours, and what the skin has no section for keeps the desktop's palette.
+void SkinStyle::polishColours(QWidget* widget) const {
+    if (qobject_cast<QMenu*>(widget) != nullptr)
+        return;
+    if (widget->isWindow()) {
+        if (!form_)
+            return;
+        QPalette colours = widget->palette();
+        setAllGroups(colours, QPalette::Window, form_->ground);
+        setAllGroups(colours, QPalette::WindowText, form_->text);
+        setAllGroups(colours, QPalette::ButtonText, form_->text);
+        widget->setPalette(colours);
+        widget->setAutoFillBackground(true);
+    } else if (qobject_cast<QLabel*>(widget) != nullptr) {
+        if (!form_)
+            return;
+        QPalette colours = widget->palette();
+        setAllGroups(colours, QPalette::WindowText, form_->text);
+        widget->setPalette(colours);
+    } else if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+        if (!edit_)
+            return;
+        QPalette colours = widget->palette();
+        setAllGroups(colours, QPalette::Base, edit_->ground);
+        if (edit_->text.isValid())
+            setAllGroups(colours, QPalette::Text, edit_->text);
+        widget->setPalette(colours);
+    }
 }
 
 // What Qt's tool-tip label takes from the desktop's palette and the style's metrics, a hint
