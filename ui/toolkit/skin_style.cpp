@@ -39,9 +39,17 @@ QColor windowsColour(uint value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-void setAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour) {
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, role, colour);
+// Sets each role to its colour in every colour group; a role whose colour is not valid (one the
+// section leaves out) keeps the palette's.
+void recolour(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours) {
+    QPalette palette = widget->palette();
+    for (const auto& [role, colour] : colours) {
+        if (!colour.isValid())
+            continue;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, colour);
+    }
+    widget->setPalette(palette);
 }
 
 bool isHint(const QWidget* widget) {
@@ -175,29 +183,15 @@ void SkinStyle::unpolish(QWidget* widget) {
 void SkinStyle::polishColours(QWidget* widget) const {
     if (qobject_cast<QMenu*>(widget) != nullptr)
         return;
-    if (widget->isWindow()) {
-        if (!form_)
-            return;
-        QPalette colours = widget->palette();
-        setAllGroups(colours, QPalette::Window, form_->ground);
-        setAllGroups(colours, QPalette::WindowText, form_->text);
-        setAllGroups(colours, QPalette::ButtonText, form_->text);
-        widget->setPalette(colours);
+    if (widget->isWindow() && form_) {
+        recolour(widget, {{QPalette::Window, form_->ground},
+                          {QPalette::WindowText, form_->text},
+                          {QPalette::ButtonText, form_->text}});
         widget->setAutoFillBackground(true);
-    } else if (qobject_cast<QLabel*>(widget) != nullptr) {
-        if (!form_)
-            return;
-        QPalette colours = widget->palette();
-        setAllGroups(colours, QPalette::WindowText, form_->text);
-        widget->setPalette(colours);
-    } else if (qobject_cast<QLineEdit*>(widget) != nullptr) {
-        if (!edit_)
-            return;
-        QPalette colours = widget->palette();
-        setAllGroups(colours, QPalette::Base, edit_->ground);
-        if (edit_->text.isValid())
-            setAllGroups(colours, QPalette::Text, edit_->text);
-        widget->setPalette(colours);
+    } else if (qobject_cast<QLabel*>(widget) != nullptr && form_) {
+        recolour(widget, {{QPalette::WindowText, form_->text}});
+    } else if (qobject_cast<QLineEdit*>(widget) != nullptr && edit_) {
+        recolour(widget, {{QPalette::Base, edit_->ground}, {QPalette::Text, edit_->text}});
     }
 }
 
@@ -218,9 +212,7 @@ void SkinStyle::polishHint(QWidget* hint) const {
         font.setPixelSize(11);
     }
     hint->setFont(font);
-    QPalette colours = hint->palette();
-    setAllGroups(colours, QPalette::WindowText, text);
-    hint->setPalette(colours);
+    recolour(hint, {{QPalette::WindowText, text}});
     hint->setContentsMargins(margins);
     if (platformHasWindowOpacity())
         hint->setWindowOpacity(opacity);
