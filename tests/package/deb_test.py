@@ -47,7 +47,10 @@ class Deb(unittest.TestCase):
     def test_lintian_has_nothing_to_say(self):
         # Errors and warnings are printed; anything printed at all fails, so a new warning is
         # seen even where lintian's exit code would let it pass.
-        out = run("lintian", "--fail-on", "error,warning", ARGS.deb)
+        # Lintian leaves one of its database files in the temporary folder now and then: it
+        # writes them in ours, which goes at the end.
+        out = subprocess.run(["lintian", "--fail-on", "error,warning", ARGS.deb], capture_output=True,
+                             text=True, env=dict(os.environ, TMPDIR=self.tmp.name))
         said = [line for line in (out.stdout + out.stderr).splitlines()
                 if line != "running with root privileges is not recommended!"]  # CI is root
         self.assertEqual((out.returncode, said), (0, []))

@@ -39,8 +39,9 @@ class Session:
         self.root = root
         self.env = dict(os.environ)
         # No Mono or Gecko downloads, and Wine's menu entries for the shortcut stay out of the
-        # host's desktop: the home folder is the session's own too.
-        self.env.update(WINEPREFIX=os.path.join(root, "prefix"), HOME=root, WINEDEBUG="-all",
+        # host's desktop: the home folder is the session's own too, and so is the temporary
+        # folder, where Wine's server keeps its socket folder after it ends.
+        self.env.update(WINEPREFIX=os.path.join(root, "prefix"), HOME=root, TMPDIR=root, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
                         LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
