@@ -26,7 +26,7 @@ check:
 	ctest --preset check
 
 # Every test, on every desktop, then again under the sanitizers, then the Windows program under
-# Wine (its first run on a machine builds Qt for Windows: about half an hour); CI runs this.
+# Wine (its first run on a machine builds Qt for Windows: 35 to 45 minutes); CI runs this.
 test: test-build
 	ctest --preset default
 	cmake --preset asan
