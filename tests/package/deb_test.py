@@ -24,8 +24,8 @@ REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
 ARGS = None
 
 
-def run(*argv):
-    return subprocess.run(list(argv), capture_output=True, text=True)
+def run(*argv, **kw):
+    return subprocess.run(list(argv), capture_output=True, text=True, **kw)
 
 
 class Deb(unittest.TestCase):
@@ -49,8 +49,8 @@ class Deb(unittest.TestCase):
         # seen even where lintian's exit code would let it pass.
         # Lintian leaves one of its database files in the temporary folder now and then: it
         # writes them in ours, which goes at the end.
-        out = subprocess.run(["lintian", "--fail-on", "error,warning", ARGS.deb], capture_output=True,
-                             text=True, env=dict(os.environ, TMPDIR=self.tmp.name))
+        out = run("lintian", "--fail-on", "error,warning", ARGS.deb,
+                  env=dict(os.environ, TMPDIR=self.tmp.name))
         said = [line for line in (out.stdout + out.stderr).splitlines()
                 if line != "running with root privileges is not recommended!"]  # CI is root
         self.assertEqual((out.returncode, said), (0, []))

@@ -30,8 +30,6 @@ HintWindow::HintWindow(QWidget* parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Its style draws it in either look: the skin manager leaves it alone.
-    setProperty("skinProvided", true);
 }
 
 void HintWindow::setHint(const QString& text, int wrapWidth) {

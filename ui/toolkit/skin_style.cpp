@@ -436,7 +436,8 @@ void SkinStyle::drawHintPanel(const QRect& area, QPainter* painter) const {
     // The gradient covers the top part of the hint, its steps one after the other.
     const int extent = area.height() * kOwnHintGradientPercent / 100;
     int top = area.top();
-    for (const GradientStep& step : parseGradient(QString::fromLatin1(kOwnHintGradient))) {
+    static const QList<GradientStep> steps = parseGradient(QString::fromLatin1(kOwnHintGradient));
+    for (const GradientStep& step : steps) {
         const int band = extent * step.share / 100;
         if (band <= 0)
             continue;
